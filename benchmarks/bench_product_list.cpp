@@ -65,7 +65,6 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
-#include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TableCategory.h"
@@ -769,8 +768,7 @@ int measureRemoval(const QString& kept)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unids"));
         db.setDatabaseName(QDir(copy).filePath(QStringLiteral("local.sqlite")));
         QStringList updates;
-        // The tables' kept keys' triggers are compiled with the updates: their function is needed.
-        const bool opened = db.open() && SortKeys::registerFunction(SqliteQueryMultiThread::handle(db), QLocale());
+        const bool opened = db.open();
         QSqlQuery query(db);
         if (opened && query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             QStringList tables;

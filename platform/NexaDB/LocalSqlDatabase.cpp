@@ -17,7 +17,6 @@
 #include "Table.h"
 
 #include <QAtomicInteger>
-#include <QCollator>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QCoreApplication>
@@ -98,6 +97,10 @@ const int KEPT_CLEAN_STATES = 100;
 // A -wal at least this large at a close is written into the file and emptied on a worker first:
 // the last connection's close writes what is left of it, and removes it, on the closing thread.
 const qint64 CHECKPOINT_ON_A_WORKER_BYTES = 4 * 1024 * 1024;
+
+// Fewer rows to key or index at an opening are keyed at once (a few tens of milliseconds), without
+// the long work's box.
+const long long LONG_SORT_KEYS_ROWS = 20000;
 
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
 // project's folder.
@@ -699,42 +702,72 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     QList<const Table*> tables;
     for (const Table* table : mModel->tables())
         tables << table;
-    const std::unique_ptr<QCollator> collator(SqliteQueryMultiThread::newLocaleCollator(database()));
-    const QLocale locale = collator->locale();
+    setKeyTriggers(QStringList());
+    mMarkedKeys.reset();
     bool needed = false;
+    long long rows = 0;
     QString problem;
-    if (!SortKeys::needsUpdate(database(), tables, locale, needed, &problem)) {
+    if (!SortKeys::needsUpdate(database(), tables, needed, &problem, &rows)) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
-    if (!needed)
-        return true;
-    // A large project's keys are made once (or again in another locale): long work.
+    // A large project's keys are made once (and those of the rows another program wrote): long work.
     const QThread* caller = QThread::currentThread();
-    const auto makeKeys = [this, caller, &tables, &locale, &problem](const LongWork::Progress& progress) {
-        bool made = false;
+    long long keyed = 0;
+    const auto makeKeys = [this, caller, &tables, &keyed, &problem](const LongWork::Progress& progress) {
+        bool done = false;
         {
             const QSqlDatabase db = database();
             SqliteQueryMultiThread::stopWithLongWork(db, true);
-            made = SortKeys::update(db, tables, locale, progress, &problem);
+            done = SortKeys::update(db, tables, progress, &keyed, &problem);
             SqliteQueryMultiThread::stopWithLongWork(db, false);
         }
         if (QThread::currentThread() != caller) {
             SqlSession::clearCurrentThread();
             SqliteQueryMultiThread::closeThreadConnexion(this);
         }
-        return made;
+        return done;
     };
-    if (LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys)) {
-        LOG_STREAM(1) << "sort keys of " << mFilePath << " made in " << SortKeys::collationName(locale);
-        return true;
-    }
-    if (LongWork::stopRequested()) {
-        report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
+    // A few rows (a new project's empty tables, a few rows another program wrote) at once.
+    const bool made = !needed
+        || (rows < LONG_SORT_KEYS_ROWS ? makeKeys(LongWork::Progress())
+                                       : LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys));
+    if (!made) {
+        if (LongWork::stopRequested()) {
+            LOG_STREAM(1) << "sort keys of " << mFilePath << " stopped: left to make at the next opening";
+            report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
+            return false;
+        }
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
-    report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
-    return false;
+    if (needed)
+        LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
+    // This program's own writes make their keys at once, on every connection from now on.
+    const QStringList triggers = SortKeys::connectionTriggers(tables);
+    QSqlQuery query(database());
+    for (const QString& trigger : triggers) {
+        if (!query.exec(trigger)) {
+            report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(query.lastError().text()));
+            return false;
+        }
+    }
+    setKeyTriggers(triggers);
+    if (!triggers.isEmpty())
+        mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
+    return true;
+}
+
+void LocalSqlDatabase::setKeyTriggers(const QStringList& triggers)
+{
+    QMutexLocker lock(&mKeyTriggersMutex);
+    mKeyTriggers = triggers;
+}
+
+QStringList LocalSqlDatabase::keyTriggers() const
+{
+    QMutexLocker lock(&mKeyTriggersMutex);
+    return mKeyTriggers;
 }
 
 bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QString* problem)
@@ -1062,6 +1095,9 @@ void LocalSqlDatabase::close()
     GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
     if (mOpen && QThread::currentThread() == events->thread())
         events->emit_databaseClosing(this);
+    mMarkedKeys.reset();
+    // The file opened next may be another one: its keys are checked again by updateSchema().
+    setKeyTriggers(QStringList());
     if (mOpen)
         checkpointOnAWorker();
     SqliteQueryMultiThread::closeAllConnexions(this);

@@ -1,12 +1,17 @@
 #pragma once
 #include <QCoreApplication>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 #include <functional>
 
 class Errorable;
 class Field;
+class MarkedKeysWorker;
 class NetSqlDatabase;
 class Table;
 
@@ -109,6 +114,9 @@ public:
     QString currentProjectName() const { return mProjectName; }
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
+    // The statements each new connection runs to make the sort keys of its writes at once
+    // (SortKeys::connectionTriggers); none until updateSchema() brought the keys up to date.
+    QStringList keyTriggers() const;
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).
     static QString createTableSql(const Table* table);
@@ -143,8 +151,10 @@ private:
     bool buildNewIndexes(const QStringList& statements, Errorable* error);
     // The counts of rows without a kept key (SortKeyGaps), made when missing.
     bool updateSortKeyGaps(Errorable* error);
-    // The keyed texts' collation keys (SortKeys) in step with the model and the locale.
+    // The keyed texts' collation keys (SortKeys) in step with the model and the project's
+    // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
+    void setKeyTriggers(const QStringList& triggers);
     void removeCreatedFiles() const;
 
     QString mFilePath;
@@ -152,4 +162,7 @@ private:
     QString mProjectName;
     QString mConnectionPrefix;
     bool mOpen = false;
+    mutable QMutex mKeyTriggersMutex;
+    QStringList mKeyTriggers;
+    std::unique_ptr<MarkedKeysWorker> mMarkedKeys;
 };

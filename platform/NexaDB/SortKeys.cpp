@@ -1,11 +1,19 @@
 #include "SortKeys.h"
 
 #include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "SqliteDialect.h"
+#include "SystemTables.h"
 #include "Table.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +23,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -52,32 +61,120 @@ QByteArray keyOf(const UCollator* collator, const UChar* text, int32_t length)
     return QByteArray(reinterpret_cast<const char*>(large.data()), qMax(0, size - 1));
 }
 
-void localeKey(sqlite3_context* context, int, sqlite3_value** values)
+// The collators of a connection (SORT_KEY's), by language code: a connection is used by one
+// thread at a time.
+struct Collators
 {
-    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    QHash<QString, UCollator*> byCode;
+    QHash<QString, QString> names;
+    ~Collators()
+    {
+        for (UCollator* collator : qAsConst(byCode))
+            ucol_close(collator);
+    }
+    const UCollator* of(const QString& code)
+    {
+        auto known = byCode.constFind(code);
+        if (known != byCode.constEnd())
+            return *known;
+        UCollator* collator = openCollator(SortKeys::localeOfLanguage(code));
+        byCode.insert(code, collator);
+        return collator;
+    }
+};
+
+QString languageOf(sqlite3_value* value)
+{
+    const auto* code = static_cast<const QChar*>(sqlite3_value_text16(value));
+    return code ? QString(code, sqlite3_value_bytes16(value) / 2) : QString();
+}
+
+void sortKey(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto* text = static_cast<const UChar*>(sqlite3_value_text16(values[0]));
-    const int bytes = sqlite3_value_bytes16(values[0]);
-    const auto* collator = static_cast<const UCollator*>(sqlite3_user_data(context));
+    const QString language = languageOf(values[0]);
+    const UCollator* collator = static_cast<Collators*>(sqlite3_user_data(context))->of(language);
+    if (!collator) {
+        sqlite3_result_error(context, "no collator for this language", -1);
+        return;
+    }
+    const auto* text = static_cast<const UChar*>(sqlite3_value_text16(values[1]));
+    const int bytes = sqlite3_value_bytes16(values[1]);
     const QByteArray key = keyOf(collator, text ? text : u"", bytes / 2);
     sqlite3_result_blob(context, key.constData(), key.size(), SQLITE_TRANSIENT);
 }
 
-void closeCollator(void* collator)
+// SORT_COLLATION(language code): the collation SORT_KEY keys that language's texts in.
+void collationOf(sqlite3_context* context, int, sqlite3_value** values)
 {
-    ucol_close(static_cast<UCollator*>(collator));
+    const QString language = languageOf(values[0]);
+    QHash<QString, QString>& names = static_cast<Collators*>(sqlite3_user_data(context))->names;
+    auto known = names.constFind(language);
+    if (known == names.constEnd())
+        known = names.insert(language, SortKeys::collationName(SortKeys::localeOfLanguage(language)));
+    sqlite3_result_text16(context, known->utf16(), known->size() * 2, SQLITE_TRANSIENT);
 }
 
-// A kept key: its table and column, the text of each row (in an UPDATE of the table), the
-// triggers that make it on every write (name and statement), the columns of its index and the
-// name its collation is kept under.
+void deleteCollators(void* collators)
+{
+    delete static_cast<Collators*>(collators);
+}
+
+// The project's languages (system_lang): the SQL giving a language's code, and the first one's
+// (the shop's default language).
+struct Languages
+{
+    const Table* table = nullptr;
+    QString code;
+    QString id;
+    QString position;
+    QString codeOf(const QString& langColumn) const
+    {
+        if (!table)
+            return QStringLiteral("NULL");
+        return QStringLiteral("(SELECT ") + code + QStringLiteral(" FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
+            + id + QStringLiteral(" = ") + langColumn + QLatin1Char(')');
+    }
+    QString defaultCode() const
+    {
+        if (!table)
+            return QStringLiteral("NULL");
+        return QStringLiteral("(SELECT ") + code + QStringLiteral(" FROM ") + table->sqlName() + QStringLiteral(" ORDER BY ")
+            + (position.isEmpty() ? QString() : QStringLiteral("COALESCE(") + position + QStringLiteral(", 0), ")) + id
+            + QStringLiteral(" LIMIT 1)");
+    }
+};
+
+Languages languagesOf(const QList<const Table*>& tables)
+{
+    Languages languages;
+    for (const Table* table : tables) {
+        if (table->sqlName() != TableLang::TABLE_NAME || !table->fieldId() || !table->getField(TableLang::F_LANG_CODE))
+            continue;
+        languages.table = table;
+        languages.code = table->getField(TableLang::F_LANG_CODE)->sqlNameWithTable();
+        languages.id = table->fieldId()->sqlNameWithTable();
+        if (const Field* position = table->getField(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT))
+            languages.position = position->sqlNameWithTable();
+    }
+    return languages;
+}
+
+// A kept key: its table and column, the text of each row (in an UPDATE of the table), the row's
+// id column, the SQL of the row's language code, the triggers of the file (name and statement),
+// the columns of its index and the name its state is kept under.
 struct Keyed
 {
     const Table* table;
     QString column;
     QString text;
+    QString row;
+    QString languageCode;
+    // A localized table's language column: its keys are made, and their collation kept, per language.
+    QString language;
     QList<QPair<QString, QString>> triggers;
     QString indexColumns;
     QString stateName;
@@ -87,64 +184,99 @@ struct Keyed
     bool numeric = false;
 };
 
-QString makeKey(const QString& keyColumn, const QString& text)
+const QString& toMake()
 {
-    const SqliteDialect dialect;
-    return QStringLiteral(" SET ") + dialect.quoted(keyColumn) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
-        + QLatin1Char('(') + text + QLatin1Char(')');
+    static const QString name = QLatin1String(SortKeys::TO_MAKE_TABLE);
+    return name;
 }
 
-// Sets a kept column to `value`: as it is for a number, else its collation key.
-QString setKey(bool numeric, const QString& keyColumn, const QString& value)
+// The statements of a trigger marking the rows of `keyed` that `where` selects: their key cleared,
+// their ids in the table of keys to make.
+QString markRows(const Keyed& keyed, const QString& where)
 {
     const SqliteDialect dialect;
-    return numeric ? QStringLiteral(" SET ") + dialect.quoted(keyColumn) + QStringLiteral(" = ") + value
-                   : makeKey(keyColumn, value);
+    const QString table = dialect.quoted(keyed.table->sqlName());
+    const QString key = dialect.quoted(keyed.column);
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + key + QStringLiteral(" = NULL WHERE ") + where
+        + QStringLiteral(" AND ") + key + QStringLiteral(" IS NOT NULL; INSERT OR REPLACE INTO ") + toMake()
+        + QStringLiteral(" (name, row) SELECT '") + keyed.stateName + QStringLiteral("', ") + keyed.row
+        + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + where + QStringLiteral("; ");
 }
 
-Keyed fieldKey(const Table* table, const Field* field)
+// Sets a kept column to `value`: as it is for a number, else its key in the row's language.
+QString setKey(const Keyed& keyed, const QString& value)
+{
+    const SqliteDialect dialect;
+    const QString set = QStringLiteral(" SET ") + dialect.quoted(keyed.column) + QStringLiteral(" = ");
+    return keyed.numeric ? set + value
+                         : set + QLatin1String(SortKeys::KEY_FUNCTION) + QLatin1Char('(') + keyed.languageCode
+            + QStringLiteral(", ") + value + QLatin1Char(')');
+}
+
+Keyed fieldKey(const Table* table, const Field* field, const Languages& languages)
 {
     const SqliteDialect dialect;
     Keyed keyed;
     keyed.table = table;
     keyed.column = SortKeys::keyColumn(field);
     keyed.text = dialect.quoted(field->sqlName());
+    keyed.row = QStringLiteral("rowid");
+    keyed.stateName = SortKeys::keyColumnWithTable(field);
     const QString name = table->sqlName() + QLatin1Char('_') + keyed.column + QLatin1Char('_');
     const QString tableName = dialect.quoted(table->sqlName());
-    // Each new row and each new text: its key in the same statement's transaction.
-    const QString body = QStringLiteral(" BEGIN UPDATE ") + tableName
-        + makeKey(keyed.column, QStringLiteral("NEW.") + keyed.text) + QStringLiteral(" WHERE rowid = NEW.rowid; END");
-    keyed.triggers << qMakePair(name + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + tableName + body)
-                   << qMakePair(name + QStringLiteral("update"),
-                                QStringLiteral("AFTER UPDATE OF ") + keyed.text + QStringLiteral(" ON ") + tableName + body);
+    const QString key = dialect.quoted(keyed.column);
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+    QString columns = keyed.text;
+    QString changed = QStringLiteral("NEW.") + keyed.text + QStringLiteral(" IS NOT OLD.") + keyed.text;
+    if (localized) {
+        keyed.language = localized->fieldLang()->sqlNameWithTable();
+        keyed.languageCode = languages.codeOf(keyed.language);
+        const QString lang = dialect.quoted(localized->fieldLang()->sqlName());
+        columns += QStringLiteral(", ") + lang;
+        changed += QStringLiteral(" OR NEW.") + lang + QStringLiteral(" IS NOT OLD.") + lang;
+    } else {
+        keyed.languageCode = languages.defaultCode();
+    }
+    const QString body = QStringLiteral(" BEGIN ") + markRows(keyed, QStringLiteral("rowid = NEW.rowid")) + QStringLiteral("END");
+    // Each new row with a text (or a key, copied from elsewhere), each changed text.
+    keyed.triggers << qMakePair(name + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + tableName
+                                    + QStringLiteral(" WHEN NEW.") + keyed.text + QStringLiteral(" IS NOT NULL OR NEW.")
+                                    + key + QStringLiteral(" IS NOT NULL") + body)
+                   << qMakePair(name + QStringLiteral("update"), QStringLiteral("AFTER UPDATE OF ") + columns
+                                    + QStringLiteral(" ON ") + tableName + QStringLiteral(" WHEN ") + changed + body);
     // A localized table's keys are indexed within their language, each with its main row: a list
     // sorted by them reads its rows having a key in their order, and the others by id.
-    if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table))
-        keyed.indexColumns = dialect.quoted(localized->fieldLang()->sqlName()) + QStringLiteral(", ")
-            + dialect.quoted(keyed.column) + QStringLiteral(", ") + dialect.quoted(localized->fieldMainId()->sqlName());
+    if (localized)
+        keyed.indexColumns = dialect.quoted(localized->fieldLang()->sqlName()) + QStringLiteral(", ") + key
+            + QStringLiteral(", ") + dialect.quoted(localized->fieldMainId()->sqlName());
     else
-        keyed.indexColumns = dialect.quoted(keyed.column);
-    keyed.stateName = SortKeys::keyColumnWithTable(field);
+        keyed.indexColumns = key;
     return keyed;
 }
 
-Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
+Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed, const Languages& languages)
 {
     const SqliteDialect dialect;
     Keyed keyed;
     keyed.table = table;
     keyed.column = computed.column;
     keyed.numeric = computed.numeric;
+    keyed.languageCode = languages.defaultCode();
+    keyed.stateName = table->sqlName() + QLatin1Char('.') + keyed.column;
     const QString tableName = dialect.quoted(table->sqlName());
     const QString id = table->fieldId()->sqlNameWithTable();
+    keyed.row = id;
     QString text = computed.expression;
     keyed.text = QLatin1Char('(') + text.replace(QStringLiteral("%id%"), id) + QLatin1Char(')');
     const QString name = table->sqlName() + QLatin1Char('_') + keyed.column + QLatin1Char('_');
-    // The key of the row whose id is `row` (in a trigger: NEW's or OLD's).
+    // The key of the row whose id is `row` (in a trigger: NEW's or OLD's): a number made at once,
+    // a text marked.
     const auto update = [&](const QString& row) {
+        if (!computed.numeric)
+            return markRows(keyed, id + QStringLiteral(" = ") + row);
         QString ofRow = computed.expression;
         ofRow.replace(QStringLiteral("%id%"), row);
-        return QStringLiteral("UPDATE ") + tableName + setKey(computed.numeric, keyed.column, QLatin1Char('(') + ofRow + QLatin1Char(')'))
+        return QStringLiteral("UPDATE ") + tableName + setKey(keyed, QLatin1Char('(') + ofRow + QLatin1Char(')'))
             + QStringLiteral(" WHERE ") + id + QStringLiteral(" = ") + row + QStringLiteral("; ");
     };
     const QString ownRow = QStringLiteral("NEW.") + table->fieldId()->sqlName();
@@ -179,8 +311,11 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
     const auto updateSet = [&](const QString& rows, const QString& row) {
         QString ofRows = rows;
         ofRows.replace(QStringLiteral("%row%"), row);
-        return QStringLiteral("UPDATE ") + tableName + setKey(computed.numeric, keyed.column, keyed.text)
-            + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (") + ofRows + QStringLiteral("); ");
+        const QString where = id + QStringLiteral(" IN (") + ofRows + QLatin1Char(')');
+        if (!computed.numeric)
+            return markRows(keyed, where);
+        return QStringLiteral("UPDATE ") + tableName + setKey(keyed, keyed.text) + QStringLiteral(" WHERE ") + where
+            + QStringLiteral("; ");
     };
     for (const auto& source : computed.sourceSets) {
         const QString sourceName = dialect.quoted(source.table->sqlName());
@@ -198,7 +333,6 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
                                         + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("OLD")) + QStringLiteral("END"));
     }
     keyed.indexColumns = dialect.quoted(keyed.column);
-    keyed.stateName = table->sqlName() + QLatin1Char('.') + keyed.column;
     keyed.textVersion = QString::fromLatin1(
         QCryptographicHash::hash(computed.expression.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     return keyed;
@@ -206,15 +340,16 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
 
 QList<Keyed> keyedColumns(const QList<const Table*>& tables)
 {
+    const Languages languages = languagesOf(tables);
     QList<Keyed> keyed;
     for (const Table* table : tables) {
         for (const Field* field : table->fields()) {
             if (field->hasSortKey())
-                keyed.append(fieldKey(table, field));
+                keyed.append(fieldKey(table, field, languages));
         }
         if (table->fieldId()) {
             for (const Table::ComputedSortKey& computed : table->computedSortKeys())
-                keyed.append(computedKey(table, computed));
+                keyed.append(computedKey(table, computed, languages));
         }
     }
     return keyed;
@@ -225,24 +360,35 @@ QString indexName(const Keyed& keyed)
     return QStringLiteral("idx_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column;
 }
 
-QString stateOf(const Keyed& keyed, const QString& collation)
+QString triggerSql(const QPair<QString, QString>& trigger)
 {
-    // A number's order depends on no collation.
-    const QString order = keyed.numeric ? QStringLiteral("numeric") : collation;
-    return keyed.textVersion.isEmpty() ? order : order + QStringLiteral(", text ") + keyed.textVersion;
+    const SqliteDialect dialect;
+    return QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second;
 }
 
-// What a column's keys lack: its column, a trigger, its index, keys in this collation.
-struct Missing
+// A part of a column's keys made in one collation: the rows of one language (`language` its id),
+// or all of them (-1). Kept in the state table under `name` with `state`.
+struct Part
 {
-    bool column = false;
-    bool triggers = false;
-    bool index = false;
-    bool keys = false;
-    bool any() const { return column || triggers || index || keys; }
+    long long language = -1;
+    QString name;
+    QString state;
 };
 
-bool findMissing(QSqlQuery& query, const Keyed& keyed, const QString& collation, Missing& missing, QString* problem)
+// What the file holds of the keys: the project's languages (id, code; the default one first), the
+// triggers' statements, the indexes, the states, and whether rows wait for their key.
+struct FileState
+{
+    QList<QPair<long long, QString>> languages;
+    QHash<QString, QString> triggers;
+    QSet<QString> indexes;
+    QHash<QString, QString> states;
+    QHash<QString, QSet<QString>> columns;
+    bool toMakeTable = false;
+    bool rowsToMake = false;
+};
+
+bool readFile(QSqlQuery& query, const QList<const Table*>& tables, FileState& file, QString* problem)
 {
     const SqliteDialect dialect;
     const auto fail = [&](const QString& sql) {
@@ -250,39 +396,138 @@ bool findMissing(QSqlQuery& query, const Keyed& keyed, const QString& collation,
             *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
         return false;
     };
-    const QString info = QStringLiteral("PRAGMA table_info(%1)").arg(dialect.quoted(keyed.table->sqlName()));
-    if (!query.exec(info))
-        return fail(info);
-    bool table = false;
-    missing.column = true;
+    const QString master = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'index', 'table')");
+    if (!query.exec(master))
+        return fail(master);
+    QSet<QString> fileTables;
     while (query.next()) {
-        table = true;
-        if (query.value(1).toString() == keyed.column)
-            missing.column = false;
+        const QString type = query.value(0).toString();
+        if (type == QLatin1String("trigger"))
+            file.triggers.insert(query.value(1).toString(), query.value(2).toString());
+        else if (type == QLatin1String("index"))
+            file.indexes.insert(query.value(1).toString());
+        else
+            fileTables.insert(query.value(1).toString());
     }
-    if (!table) {
-        missing = Missing();
+    for (const Table* table : tables) {
+        if (!fileTables.contains(table->sqlName()))
+            continue;
+        const QString info = QStringLiteral("PRAGMA table_info(%1)").arg(dialect.quoted(table->sqlName()));
+        if (!query.exec(info))
+            return fail(info);
+        QSet<QString>& columns = file.columns[table->sqlName()];
+        while (query.next())
+            columns.insert(query.value(1).toString());
+    }
+    const Languages languages = languagesOf(tables);
+    if (languages.table && fileTables.contains(languages.table->sqlName())) {
+        const QString sql = QStringLiteral("SELECT ") + languages.id + QStringLiteral(", ") + languages.code
+            + QStringLiteral(" FROM ") + languages.table->sqlName() + QStringLiteral(" ORDER BY ")
+            + (languages.position.isEmpty() ? QString() : QStringLiteral("COALESCE(") + languages.position + QStringLiteral(", 0), "))
+            + languages.id;
+        if (!query.exec(sql))
+            return fail(sql);
+        while (query.next())
+            file.languages << qMakePair(query.value(0).toLongLong(), query.value(1).toString());
+    }
+    if (fileTables.contains(QLatin1String(SortKeys::STATE_TABLE))) {
+        const QString sql = QStringLiteral("SELECT name, collation FROM ") + QLatin1String(SortKeys::STATE_TABLE);
+        if (!query.exec(sql))
+            return fail(sql);
+        while (query.next())
+            file.states.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    file.toMakeTable = fileTables.contains(toMake());
+    if (file.toMakeTable) {
+        const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + toMake() + QLatin1Char(')');
+        if (!query.exec(sql) || !query.next())
+            return fail(sql);
+        file.rowsToMake = query.value(0).toBool();
+    }
+    query.finish();
+    return true;
+}
+
+// The parts of a column's keys and the state each is to have.
+QList<Part> partsOf(const Keyed& keyed, const FileState& file)
+{
+    QList<Part> parts;
+    const QString defaultCode = file.languages.isEmpty() ? QString() : file.languages.first().second;
+    const QString version = keyed.textVersion.isEmpty() ? QString() : QStringLiteral(", text ") + keyed.textVersion;
+    if (keyed.numeric) {
+        // A number's order depends on no collation.
+        parts << Part {-1, keyed.stateName, QStringLiteral("numeric") + version};
+    } else if (keyed.language.isEmpty()) {
+        parts << Part {-1, keyed.stateName + QStringLiteral(" default language"),
+                       SortKeys::collationName(SortKeys::localeOfLanguage(defaultCode)) + version};
+    } else {
+        for (const auto& language : file.languages)
+            parts << Part {language.first, keyed.stateName + QStringLiteral(" language ") + QString::number(language.first),
+                           SortKeys::collationName(SortKeys::localeOfLanguage(language.second)) + version};
+    }
+    return parts;
+}
+
+// What a column's keys lack: its column, a trigger (or one of another statement), its index, the
+// parts whose keys are in another collation.
+struct Missing
+{
+    bool table = false;
+    bool column = false;
+    bool triggers = false;
+    // A trigger of another version: every key made again.
+    bool triggersChanged = false;
+    bool index = false;
+    QList<Part> parts;
+    bool any() const { return column || triggers || index || !parts.isEmpty(); }
+};
+
+Missing findMissing(const Keyed& keyed, const FileState& file)
+{
+    Missing missing;
+    const auto columns = file.columns.constFind(keyed.table->sqlName());
+    if (columns == file.columns.constEnd())
+        return missing;
+    missing.table = true;
+    missing.column = !columns->contains(keyed.column);
+    missing.index = !keyed.indexColumns.isEmpty() && !file.indexes.contains(indexName(keyed));
+    for (const auto& trigger : keyed.triggers) {
+        const auto found = file.triggers.constFind(trigger.first);
+        if (found == file.triggers.constEnd())
+            missing.triggers = true;
+        else if (*found != triggerSql(trigger))
+            missing.triggers = missing.triggersChanged = true;
+    }
+    const bool all = missing.column || missing.triggersChanged;
+    for (const Part& part : partsOf(keyed, file)) {
+        if (all || file.states.value(part.name) != part.state)
+            missing.parts << part;
+    }
+    return missing;
+}
+
+// A part never keyed whose rows are none (a new project's empty table, a language without texts)
+// is no work: the first key this program makes records its collation (connectionTriggers()).
+bool dropEmptyParts(QSqlQuery& query, const Keyed& keyed, const FileState& file, Missing& missing, QString* problem)
+{
+    if (missing.column || missing.triggersChanged)
         return true;
-    }
-    QSet<QString> objects;
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'index')")))
-        return fail(QStringLiteral("sqlite_master"));
-    while (query.next())
-        objects.insert(query.value(0).toString());
-    missing.index = !keyed.indexColumns.isEmpty() && !objects.contains(indexName(keyed));
-    for (const auto& trigger : keyed.triggers)
-        missing.triggers = missing.triggers || !objects.contains(trigger.first);
-    missing.keys = true;
-    if (query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '")
-                   + QLatin1String(SortKeys::STATE_TABLE) + QLatin1Char('\''))
-        && query.next()) {
-        const QString state = QStringLiteral("SELECT collation FROM ") + QLatin1String(SortKeys::STATE_TABLE)
-            + QStringLiteral(" WHERE name = ?");
-        query.prepare(state);
-        query.addBindValue(keyed.stateName);
-        if (!query.exec())
-            return fail(state);
-        missing.keys = !query.next() || query.value(0).toString() != stateOf(keyed, collation);
+    const SqliteDialect dialect;
+    for (auto part = missing.parts.begin(); part != missing.parts.end();) {
+        if (file.states.contains(part->name)) {
+            ++part;
+            continue;
+        }
+        const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + dialect.quoted(keyed.table->sqlName())
+            + (part->language < 0 ? QString() : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
+                                                     + QString::number(part->language))
+            + QLatin1Char(')');
+        if (!query.exec(sql) || !query.next()) {
+            if (problem)
+                *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+            return false;
+        }
+        part = query.value(0).toBool() ? std::next(part) : missing.parts.erase(part);
     }
     query.finish();
     return true;
@@ -302,15 +547,26 @@ QString SortKeys::keyColumnWithTable(const Field* field)
     return field->sqlNameWithTable() + QStringLiteral("_sortkey");
 }
 
-bool SortKeys::registerFunction(sqlite3* sqlite, const QLocale& locale)
+bool SortKeys::registerFunction(sqlite3* sqlite)
 {
-    UCollator* collator = openCollator(locale);
-    if (!collator)
-        return false;
-    // SQLite closes the collator with the connection, and when the registration fails.
-    return sqlite3_create_function_v2(sqlite, KEY_FUNCTION, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, collator, localeKey,
-                                      nullptr, nullptr, closeCollator)
+    // SQLite deletes the collators with the connection, and when the registration fails.
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(sqlite, KEY_FUNCTION, 2, flags, new Collators, sortKey, nullptr, nullptr, deleteCollators)
+            == SQLITE_OK
+        && sqlite3_create_function_v2(sqlite, COLLATION_FUNCTION, 1, flags, new Collators, collationOf, nullptr, nullptr,
+                                      deleteCollators)
         == SQLITE_OK;
+}
+
+QLocale SortKeys::localeOfLanguage(const QString& code)
+{
+    // "fr-fr", "fr_FR", "pt-br": a language and its country.
+    const QStringList parts = code.trimmed().split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
+    QString name = parts.value(0).toLower();
+    if (parts.size() > 1)
+        name += QLatin1Char('_') + parts.at(1).toUpper();
+    const QLocale locale(name);
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
 }
 
 QByteArray SortKeys::key(const QString& text, const QLocale& locale)
@@ -335,72 +591,126 @@ QString SortKeys::collationName(const QLocale& locale)
         + QStringLiteral(", ICU " U_ICU_VERSION);
 }
 
-bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, const QLocale& locale,
-                           bool& needed, QString* problem)
+bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
+                           long long* rows)
 {
     needed = false;
-    const QString collation = collationName(locale);
+    if (rows)
+        *rows = 0;
     QSqlQuery query(db);
-    for (const Keyed& keyed : keyedColumns(tables)) {
-        Missing missing;
-        if (!findMissing(query, keyed, collation, missing, problem))
+    FileState file;
+    if (!readFile(query, tables, file, problem))
+        return false;
+    const QList<Keyed> all = keyedColumns(tables);
+    if (all.isEmpty())
+        return true;
+    needed = !file.toMakeTable || file.rowsToMake;
+    // The rows to key or index, counted only when asked.
+    QStringList counts;
+    if (file.rowsToMake)
+        counts << QStringLiteral("SELECT COUNT(*) FROM ") + toMake();
+    const SqliteDialect dialect;
+    for (const Keyed& keyed : all) {
+        Missing missing = findMissing(keyed, file);
+        if (!dropEmptyParts(query, keyed, file, missing, problem))
             return false;
         needed = needed || missing.any();
+        const QString table = QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quoted(keyed.table->sqlName());
+        if (missing.index)
+            counts << table;
+        for (const Part& part : missing.parts)
+            counts << table + (part.language < 0 ? QString() : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
+                                   + QString::number(part.language));
+    }
+    for (const QString& count : (rows ? counts : QStringList())) {
+        if (!query.exec(count) || !query.next()) {
+            if (problem)
+                *problem = query.lastError().text() + QStringLiteral(" in ") + count;
+            return false;
+        }
+        *rows += query.value(0).toLongLong();
     }
     return true;
 }
 
-bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables, const QLocale& locale,
-                      const std::function<void(long long, long long)>& progress, QString* problem)
+bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
+                      const std::function<void(long long, long long)>& progress, long long* made, QString* problem)
 {
     const SqliteDialect dialect;
-    const QString collation = collationName(locale);
+    const QList<Keyed> all = keyedColumns(tables);
+    if (made)
+        *made = 0;
+    if (all.isEmpty())
+        return true;
     QSqlQuery query(db);
     const auto fail = [&](const QString& sql) {
-        if (problem)
+        if (problem && !sql.isEmpty())
             *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
         QSqlQuery rollback(db);
         rollback.exec(QStringLiteral("ROLLBACK"));
         return false;
     };
     const auto run = [&](const QString& sql) { return query.exec(sql) || fail(sql); };
+    long long rows = 0;
+    const auto count = [&](const QString& sql) {
+        if (!run(sql))
+            return false;
+        rows += qMax(0, query.numRowsAffected());
+        return true;
+    };
     if (!run(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(STATE_TABLE)
-             + QStringLiteral(" (name TEXT PRIMARY KEY, collation TEXT NOT NULL)")))
+             + QStringLiteral(" (name TEXT PRIMARY KEY, collation TEXT NOT NULL)"))
+        || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + toMake()
+                + QStringLiteral(" (name TEXT NOT NULL, row INTEGER NOT NULL, PRIMARY KEY (name, row)) WITHOUT ROWID")))
         return false;
-    const QList<Keyed> all = keyedColumns(tables);
+    FileState file;
+    if (!readFile(query, tables, file, problem))
+        return fail(QString());
     long long done = 0;
     for (const Keyed& keyed : all) {
-        Missing missing;
-        if (!findMissing(query, keyed, collation, missing, problem))
+        Missing missing = findMissing(keyed, file);
+        if (!missing.table)
+            continue;
+        if (!dropEmptyParts(query, keyed, file, missing, problem))
             return fail(QString());
         const QString table = dialect.quoted(keyed.table->sqlName());
         if (missing.column && !run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ")
                                    + dialect.quoted(keyed.column)
                                    + (keyed.numeric ? QStringLiteral(" NUMERIC") : QStringLiteral(" BLOB"))))
             return false;
-        // Made again with the keys: their text may have changed.
-        if (missing.triggers || missing.keys) {
+        if (missing.triggers) {
             for (const auto& trigger : keyed.triggers) {
-                if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first))
-                    || !run(QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ')
-                            + trigger.second))
+                if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first)) || !run(triggerSql(trigger)))
                     return false;
             }
         }
-        if (missing.keys || missing.column) {
-            // Only the key column is written: no trigger of the texts fires.
-            if (!run(QStringLiteral("UPDATE ") + table + setKey(keyed.numeric, keyed.column, keyed.text)))
+        // Only the key column is written: no trigger of the texts fires.
+        for (const Part& part : missing.parts) {
+            const QString where = part.language < 0 ? QString()
+                                                     : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
+                    + QString::number(part.language);
+            if (!count(QStringLiteral("UPDATE ") + table + setKey(keyed, keyed.text) + where))
                 return false;
+            // Without a language yet, the first key this program makes records the default
+            // language's collation (connectionTriggers()).
+            if (!keyed.numeric && file.languages.isEmpty())
+                continue;
             const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
                 + QStringLiteral(" (name, collation) VALUES (?, ?)");
             query.prepare(state);
-            query.addBindValue(keyed.stateName);
-            query.addBindValue(stateOf(keyed, collation));
+            query.addBindValue(part.name);
+            query.addBindValue(part.state);
             if (!query.exec())
                 return fail(state);
         }
+        // The rows written by another program since.
+        if (!keyed.numeric && file.rowsToMake
+            && !count(QStringLiteral("UPDATE ") + table + setKey(keyed, keyed.text) + QStringLiteral(" WHERE ") + keyed.row
+                      + QStringLiteral(" IN (SELECT row FROM ") + toMake() + QStringLiteral(" WHERE name = '")
+                      + keyed.stateName + QStringLiteral("')")))
+            return false;
         // Made after the keys: the index is then built at once rather than row by row.
         if (missing.index && !run(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect.quoted(indexName(keyed))
                                   + QStringLiteral(" ON ") + table + QStringLiteral(" (") + keyed.indexColumns
@@ -409,5 +719,141 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
         if (progress)
             progress(++done, all.size());
     }
-    return run(QStringLiteral("COMMIT"));
+    if (file.rowsToMake && !run(QStringLiteral("DELETE FROM ") + toMake()))
+        return false;
+    if (!run(QStringLiteral("COMMIT")))
+        return false;
+    if (made)
+        *made = rows;
+    return true;
+}
+
+QStringList SortKeys::connectionTriggers(const QList<const Table*>& tables)
+{
+    const SqliteDialect dialect;
+    QStringList statements;
+    for (const Keyed& keyed : keyedColumns(tables)) {
+        if (keyed.numeric)
+            continue;
+        const QString table = dialect.quoted(keyed.table->sqlName());
+        const QString ofRow = QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" = NEW.row; ");
+        const QString version = keyed.textVersion.isEmpty() ? QString() : QStringLiteral(", text ") + keyed.textVersion;
+        // The collation of a language keyed for the first time (a language added since the opening).
+        const QString collation = QLatin1String(COLLATION_FUNCTION) + QLatin1Char('(') + keyed.languageCode
+            + QStringLiteral(") || '") + version + QStringLiteral("'");
+        const QString state = QStringLiteral("INSERT OR IGNORE INTO ") + QLatin1String(STATE_TABLE)
+            + QStringLiteral(" (name, collation) ")
+            + (keyed.language.isEmpty() ? QStringLiteral("VALUES ('") + keyed.stateName
+                       + QStringLiteral(" default language', ") + collation + QStringLiteral("); ")
+                                        : QStringLiteral("SELECT '") + keyed.stateName + QStringLiteral(" language ' || ")
+                       + keyed.language + QStringLiteral(", ") + collation + QStringLiteral(" FROM ") + table + ofRow);
+        // Fired by the file's own trigger naming the row: its key made, the row no longer named.
+        statements << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ")
+                + dialect.quoted(QStringLiteral("make_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column)
+                + QStringLiteral(" AFTER INSERT ON main.") + toMake() + QStringLiteral(" WHEN NEW.name = '")
+                + keyed.stateName + QStringLiteral("' BEGIN UPDATE ") + table + setKey(keyed, keyed.text) + ofRow + state
+                + QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
+    }
+    return statements;
+}
+
+bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+                          QString* problem)
+{
+    made = 0;
+    QSqlQuery query(db);
+    const auto fail = [&](const QString& sql, bool inTransaction) {
+        if (problem)
+            *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+        if (inTransaction) {
+            QSqlQuery rollback(db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+        return false;
+    };
+    // Looked at without the write lock: most of the time, nothing.
+    const QString any = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + toMake() + QLatin1Char(')');
+    if (!query.exec(any) || !query.next())
+        return fail(any, false);
+    const bool marked = query.value(0).toBool();
+    query.finish();
+    if (!marked)
+        return true;
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("BEGIN IMMEDIATE"), false);
+    const QString read = QStringLiteral("SELECT name, row FROM ") + toMake() + QStringLiteral(" LIMIT ") + QString::number(rows);
+    if (!query.exec(read))
+        return fail(read, true);
+    // The rows by key; ids read from the file, written back as numbers.
+    QMap<QString, QStringList> byKey;
+    while (query.next())
+        byKey[query.value(0).toString()] << QString::number(query.value(1).toLongLong());
+    const SqliteDialect dialect;
+    for (const Keyed& keyed : keyedColumns(tables)) {
+        const auto marks = byKey.constFind(keyed.stateName);
+        if (keyed.numeric || marks == byKey.constEnd())
+            continue;
+        const QString update = QStringLiteral("UPDATE ") + dialect.quoted(keyed.table->sqlName()) + setKey(keyed, keyed.text)
+            + QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" IN (") + marks->join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!query.exec(update))
+            return fail(update, true);
+        made += qMax(0, query.numRowsAffected());
+    }
+    // Every row read, a key's or not (a key the model no longer has).
+    for (auto marks = byKey.constBegin(); marks != byKey.constEnd(); ++marks) {
+        const QString remove = QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = ? AND row IN (")
+            + marks->join(QLatin1Char(',')) + QLatin1Char(')');
+        query.prepare(remove);
+        query.addBindValue(marks.key());
+        if (!query.exec())
+            return fail(remove, true);
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(QStringLiteral("COMMIT"), true);
+    return true;
+}
+
+MarkedKeysWorker::MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables)
+    : mDatabase(database)
+    , mTables(tables)
+    , mThread([this] { run(); })
+{
+}
+
+MarkedKeysWorker::~MarkedKeysWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void MarkedKeysWorker::run()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mWake.wait_for(lock, std::chrono::milliseconds(LOOK_EVERY_MS), [this] { return mStop; })) {
+        lock.unlock();
+        long long made = 0;
+        long long all = 0;
+        QString problem;
+        bool more = true;
+        while (more && mDatabase->isOpen()) {
+            const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
+            if (!db.isOpen() || !SortKeys::makeMarked(db, mTables, ROWS_PER_PART, made, &problem)) {
+                LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
+                break;
+            }
+            all += made;
+            std::lock_guard<std::mutex> stopping(mMutex);
+            more = made > 0 && !mStop;
+        }
+        if (all > 0)
+            LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
+        lock.lock();
+    }
+    lock.unlock();
+    SqlSession::clearCurrentThread();
+    SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
 }

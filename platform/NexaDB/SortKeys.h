@@ -4,49 +4,104 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 class Field;
+class LocalSqlDatabase;
 class Table;
 struct sqlite3;
 
-// Collation keys kept beside the texts that lists sort by in the user's locale (Field::hasSortKey):
-// the key of column c is in c_sortkey, a BLOB whose byte order (SQLite's BINARY) is the order of
-// "c COLLATE LOCALE", with a plain index. A sort by it reads by index, with no collator called and
-// no key made. The keys are made by the SQL function LOCALE_KEY, which every connection of this
-// program has, by triggers on each insert and on each update of the text: every write keeps them
-// in step, in its own transaction. The file stays readable and checkable by any SQLite tool (the
-// index is a plain one); a tool without LOCALE_KEY can't write these tables' texts (the triggers
-// fail) rather than leave a key out of step.
+// Collation keys kept beside the texts that lists sort by (Field::hasSortKey): the key of column c
+// is in c_sortkey, a BLOB whose byte order (SQLite's BINARY) is the order of the text in its
+// language's collation, with a plain index. A sort by it reads by index, with no collator called.
 //
-// The keys depend on the locale and on the collation's version: the table "sort_keys" names, per
-// key column, the collation its keys were made in; the opening makes them again when it differs.
+// Each text is keyed in its own language's collation: a localized table's texts in their row's
+// language (system_lang's code), the other texts in the shop's default language (the first of
+// system_lang). The desktop's locale plays no part: a project opened under another locale keeps
+// its keys.
+//
+// The file's triggers use nothing but plain SQL, so that any SQLite program can write the keyed
+// texts: a write of a keyed text (or of a row a computed text comes from) clears the key and
+// names the row in the table "sort_keys_to_make". This program's connections make those keys at
+// once, in the writing statement (temporary triggers of their own, connectionTriggers()); the rows
+// another program wrote are keyed at the next opening (update()), and, while the project is open,
+// by a worker (MarkedKeysWorker). Until then their key is NULL: a list sorts them as rows without
+// a key. Numbers kept for sorts are plain SQL, made by the file's
+// triggers themselves.
+//
+// The table "sort_keys" names, per key column and language, the collation its keys were made in
+// (locale, collation and ICU versions); the opening makes them again when it differs.
 class SortKeys
 {
 public:
-    static constexpr const char* KEY_FUNCTION = "LOCALE_KEY";
+    // SORT_KEY(language code, text): the key of `text` in that language's collation, NULL for NULL.
+    static constexpr const char* KEY_FUNCTION = "SORT_KEY";
+    // SORT_COLLATION(language code): the collation (collationName()) SORT_KEY keys it in.
+    static constexpr const char* COLLATION_FUNCTION = "SORT_COLLATION";
     static constexpr const char* STATE_TABLE = "sort_keys";
+    // The rows whose key is to be made: (key's name, row).
+    static constexpr const char* TO_MAKE_TABLE = "sort_keys_to_make";
 
     // The name of the column holding `field`'s keys, and with its table.
     static QString keyColumn(const Field* field);
     static QString keyColumnWithTable(const Field* field);
 
-    // Registers LOCALE_KEY(text) on `sqlite`, comparing as `locale`'s collation with numbers by
-    // their value (as the collation LOCALE): NULL for NULL, a BLOB for anything else.
-    static bool registerFunction(sqlite3* sqlite, const QLocale& locale);
-    // The key LOCALE_KEY makes of `text` in `locale`.
+    // Registers SORT_KEY and SORT_COLLATION on `sqlite`: each language's collator opened once per
+    // connection.
+    static bool registerFunction(sqlite3* sqlite);
+    // The locale whose collation keys the texts of language `code` ("fr-fr"); an unknown or empty
+    // code gives en_US.
+    static QLocale localeOfLanguage(const QString& code);
+    // The key SORT_KEY makes of `text` in `locale`.
     static QByteArray key(const QString& text, const QLocale& locale);
-    // The collation the keys of this process are made in: the locale and the collation's version.
+    // The collation keys are made in: the locale and the collation's and ICU's versions.
     static QString collationName(const QLocale& locale);
 
     // Whether the keyed fields of `tables` need their column, triggers, index or keys made
-    // (`needed`); false with `problem` on a failure.
-    static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, const QLocale& locale,
-                            bool& needed, QString* problem);
-    // Makes what needsUpdate() found missing, in a transaction of its own on `db`; `progress` is
-    // told of each column keyed (done, total). False with `problem` on a failure or a stop (the
-    // file then as before).
-    static bool update(const QSqlDatabase& db, const QList<const Table*>& tables, const QLocale& locale,
-                       const std::function<void(long long, long long)>& progress, QString* problem);
+    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`); false with
+    // `problem` on a failure.
+    static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
+                            long long* rows = nullptr);
+    // Makes what needsUpdate() found missing, and the keys of the rows written by another program,
+    // in a transaction of its own on `db`; `progress` is told of each step (done, total); `made`
+    // counts the rows keyed. False with `problem` on a failure or a stop (the file then as before).
+    static bool update(const QSqlDatabase& db, const QList<const Table*>& tables,
+                       const std::function<void(long long, long long)>& progress, long long* made, QString* problem);
+    // The statements giving a connection of this program the temporary triggers that make the keys
+    // of its own writes at once; run once the file is up to date (update()).
+    static QStringList connectionTriggers(const QList<const Table*>& tables);
+    // Makes the keys of at most `rows` rows another program marked, in a transaction of its own
+    // (none when no row is marked); `made` counts them. False with `problem` on a failure.
+    static bool makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+                           QString* problem);
+};
+
+// Makes, on a thread and a connection of its own, the keys of the rows another program marks while
+// the project is open: it looks every few seconds, and keys them by parts, each a short
+// transaction, so that the program's own writes never wait long. Stopped and joined when deleted.
+class MarkedKeysWorker
+{
+public:
+    MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables);
+    ~MarkedKeysWorker();
+    MarkedKeysWorker(const MarkedKeysWorker&) = delete;
+    MarkedKeysWorker& operator=(const MarkedKeysWorker&) = delete;
+
+    static constexpr int LOOK_EVERY_MS = 2000;
+    static constexpr int ROWS_PER_PART = 2000;
+
+private:
+    void run();
+
+    const LocalSqlDatabase* mDatabase;
+    QList<const Table*> mTables;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStop = false;
+    std::thread mThread;
 };

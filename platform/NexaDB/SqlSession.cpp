@@ -152,11 +152,6 @@ SqlSession* SqlSession::get(const LocalSqlDatabase* database, Errorable* error)
         session = new SqlSession(database, connection.driver());
         session->mConnectionName = connection.connectionName();
         tlsRegistry.sessions.insert(database, session);
-        // Every save runs in a savepoint: keep the savepoint journal in memory rather than
-        // in a temporary file written page by page.
-        QSqlQuery pragma(connection);
-        if (!pragma.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
-            LOG_STREAM(4) << "temp_store: " << pragma.lastError().text();
     }
     return session;
 }

@@ -344,8 +344,21 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
             // 2) keeps their pages in memory on large catalogues.
             else if (!query.exec(QStringLiteral("PRAGMA cache_size = -16384")))
                 error = query.lastError().text();
+            // Every save runs in a savepoint: its journal in memory rather than in a temporary
+            // file written page by page. Set before the temporary triggers below: a change of it
+            // drops them.
+            else if (!query.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
+                error = query.lastError().text();
             else if (!registerSqlFunctions(db))
                 error = QStringLiteral("SQL functions not registered");
+            else {
+                for (const QString& trigger : database->keyTriggers()) {
+                    if (!query.exec(trigger)) {
+                        error = query.lastError().text() + QStringLiteral(" in ") + trigger;
+                        break;
+                    }
+                }
+            }
         }
         if (error.isEmpty()) {
             {
@@ -471,7 +484,7 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
         QMutexLocker lock(&collatorsMutex());
         collators().insert(sqlite, collator);
     }
-    return SortKeys::registerFunction(sqlite, collator->locale());
+    return SortKeys::registerFunction(sqlite);
 }
 
 QCollator* SqliteQueryMultiThread::newLocaleCollator(const QSqlDatabase& db)

@@ -41,7 +41,7 @@ public:
     // Registers CONCAT(a, b, ...) and FORMAT(number, decimals) on an open SQLite connection,
     // with MySQL's meaning: CONCAT is NULL when any argument is; FORMAT rounds half away
     // from zero and groups thousands ("1,234,567.89"), NULL for a NULL argument. Also
-    // registers the collation LOCALE_COLLATION and the keys made in it (SortKeys::KEY_FUNCTION).
+    // registers the collation LOCALE_COLLATION and the kept sort keys' function (SortKeys::KEY_FUNCTION).
     static bool registerSqlFunctions(QSqlDatabase& db);
     // While `on`, a statement of `db` ends with an interruption error once the long work being
     // run is asked to stop (LongWork::requestStop). It is checked every few thousand virtual

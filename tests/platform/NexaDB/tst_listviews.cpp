@@ -35,6 +35,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QAbstractItemModelTester>
+#include <QProcess>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QLabel>
@@ -50,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -239,8 +241,8 @@ private slots:
     void addDocumentSavesAndSelects();
     void sqlLiterals_data();
     void sqlLiterals();
-    void textSortsInUserLocale_data();
-    void textSortsInUserLocale();
+    void textSortsInItsLanguage_data();
+    void textSortsInItsLanguage();
     void pagesAreReadOnceUnderModelTester();
     void nextListTakesTheTableMadeAhead();
     void headerSortPagesDownByIndex_data();
@@ -255,6 +257,7 @@ private slots:
     void sortKeyOrderIsTheCollation_data();
     void sortKeyOrderIsTheCollation();
     void sortKeysFollowEveryWrite();
+    void keysStayUnderAnotherDesktopLocale();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
@@ -1084,31 +1087,36 @@ void TestListViews::sqlLiterals()
         QCOMPARE(query.value(0).toString(), value.userType() == QMetaType::Bool ? QString("1") : value.toString());
 }
 
-void TestListViews::textSortsInUserLocale_data()
+void TestListViews::textSortsInItsLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("ascending");
     const QStringList common {"abricot", "Abricot", "echarpe", "Écharpe", "Eclair", "éclat", "Item 2", "Item 10"};
-    QTest::newRow("French") << "fr_FR" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
-    QTest::newRow("Swedish: Ö after Z") << "sv_SE" << common + QStringList {"Ost", "zèbre", "Zoo", "Öl"};
-    QTest::newRow("C: the languages' common order") << "C" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
+    // é with e, œ as oe.
+    const QStringList french = common + QStringList {"oeil", "œuf", "Œuvre", "Öl", "Ost", "zèbre", "Zoo"};
+    QTest::newRow("French on a French desktop") << "fr_FR" << "fr-fr" << french;
+    QTest::newRow("French on a Swedish desktop") << "sv_SE" << "fr-fr" << french;
+    QTest::newRow("French on a C desktop") << "C" << "fr-fr" << french;
+    QTest::newRow("Swedish on a French desktop: Ö after Z") << "fr_FR" << "sv-se"
+                                                            << common + QStringList {"Ost", "zèbre", "Zoo", "Öl"};
 }
 
-// Names sort as the user's language orders them, whatever their accents, case and numbers.
-void TestListViews::textSortsInUserLocale()
+// Names sort as their language orders them, whatever their accents, case and numbers, and
+// whatever the desktop's language.
+void TestListViews::textSortsInItsLanguage()
 {
-    QFETCH(QString, locale);
+    QFETCH(QString, desktop);
+    QFETCH(QString, language);
     QFETCH(QStringList, ascending);
-    // The collation takes the locale of the moment its connection opens.
     const QLocale previous;
-    QLocale::setDefault(QLocale(locale));
+    QLocale::setDefault(QLocale(desktop));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
     QTemporaryDir dir;
     ListModel model;
     std::unique_ptr<LocalSqlDatabase> db;
-    const bool opened = openModelDatabase(model, dir.filePath("names.db"), db);
-    QLocale::setDefault(previous);
-    QVERIFY(opened);
-    const long long lang = addModelLang(model, db.get(), "fr-fr");
+    QVERIFY(openModelDatabase(model, dir.filePath("names.db"), db));
+    const long long lang = addModelLang(model, db.get(), language);
     QVERIFY(lang >= 0);
     GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
     // Stored in code point order, which is not the expected one.
@@ -1779,6 +1787,41 @@ void TestListViews::keptConnectionRunsItsSetupOnceUntilTheFileChanges()
     QCOMPARE(runs(), first + 1);
 }
 
+// A program of its own opening the project file TM_SORT_FILE under the locale of its environment
+// (LANG): prints the desktop's locale, whether the opening had keys to make, and the names of the
+// items as the list sorted by name shows them, one a line.
+int listNamesUnderTheDesktopLocale(int, char**)
+{
+    ListModel model;
+    model.initializeDocuments();
+    LocalSqlDatabase db(qEnvironmentVariable("TM_SORT_FILE"), &model);
+    Errorable error;
+    if (!db.open(false, &error))
+        return 3;
+    QList<const Table*> tables;
+    for (const Table* table : model.tables())
+        tables << table;
+    bool needed = true;
+    if (!SortKeys::needsUpdate(db.database(), tables, needed, nullptr) || !db.updateSchema(&error))
+        return 4;
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(
+        modelScalar(&db, "SELECT MIN(sqlid_reserved_id) FROM " + TableLang::TABLE_NAME).toLongLong());
+    std::cout << "locale " << qPrintable(QLocale().name()) << "\nkeys to make " << needed << "\n";
+    {
+        ItemsView view(&db);
+        view.initializeDocView();
+        DBViewModel* rows = view.dbView()->model();
+        view.dbView()->tableView()->sortByColumn(COL_NAME, Qt::AscendingOrder);
+        if (!QTest::qWaitFor([rows] { return !rows->isReading(); }, 60000))
+            return 5;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            std::cout << rows->index(row, COL_NAME).data().toString().toUtf8().constData() << "\n";
+    }
+    db.close();
+    return 0;
+}
+TM_REGISTER_CHILD(listNamesUnderTheDesktopLocale, listNamesUnderTheDesktopLocale);
+
 TM_REGISTER_TEST(TestListViews);
 #include "tst_listviews.moc"
 
@@ -1822,8 +1865,8 @@ void TestListViews::sortKeyOrderIsTheCollation()
 
 // Every write keeps a text's key in step (a new row, a changed text, a text emptied); a project
 // made before the keys gets them at its opening, its texts untouched; keys made in another
-// collation are made again; a connection without the program's functions reads and checks the
-// file, and can't write a keyed text (its key would go out of step).
+// collation are made again; a connection without the program's functions reads, checks and
+// writes the file, and the rows it wrote, and only those, are keyed at the next opening.
 void TestListViews::sortKeysFollowEveryWrite()
 {
     QTemporaryDir dir;
@@ -1882,7 +1925,8 @@ void TestListViews::sortKeysFollowEveryWrite()
     std::unique_ptr<LocalSqlDatabase> db;
     QVERIFY(openModelDatabase(model, file, db));
     QCOMPARE(texts(db->database()), textsBefore);
-    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db->database()))->locale();
+    // The project's one language: the names' and, as the default one, the other texts'.
+    const QLocale locale = SortKeys::localeOfLanguage("fr-fr");
     // Every key is its text's, NULL for a NULL text.
     const auto keysInStep = [&]() {
         QSqlQuery query(db->database());
@@ -1973,22 +2017,27 @@ void TestListViews::sortKeysFollowEveryWrite()
     QCOMPARE(keysInStep(), QString());
     QCOMPARE(texts(db->database()), textsNow);
 
-    // The list sorted by name reads its ids in the keys' order, which is the collation's.
-    {
+    // The list sorted by name reads its ids in the keys' order, which is the language's collation's.
+    const auto sortedByKey = [&]() {
         QSqlQuery query(db->database());
         QStringList byKey, byCollation;
-        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + nameKey + ", rowid"));
+        query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + nameKey + ", rowid");
         while (query.next())
             byKey << query.value(0).toString();
-        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + name + " COLLATE LOCALE, rowid"));
-        while (query.next())
-            byCollation << query.value(0).toString();
-        QCOMPARE(byKey, byCollation);
-        QCOMPARE(byKey.first(), QString("echarpe"));
-    }
+        byCollation = byKey;
+        QCollator collator(locale);
+        collator.setNumericMode(true);
+        std::stable_sort(byCollation.begin(), byCollation.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        return byKey == byCollation ? QString() : byKey.join(", ");
+    };
+    QCOMPARE(sortedByKey(), QString());
     db->close();
 
-    // Another tool: reads, checks, writes what has no key; a keyed text's write fails whole.
+    // Another tool, without this program's functions: reads, checks, and writes the keyed texts
+    // (a reference changed, an item added with its name, a stock behind a computed text); the
+    // program keys the rows it wrote at the next opening, and only them.
+    QByteArray untouchedKey;
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherTool");
         other.setDatabaseName(file);
@@ -1996,14 +2045,143 @@ void TestListViews::sortKeysFollowEveryWrite()
         QSqlQuery query(other);
         QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
         QCOMPARE(query.value(0).toString(), QString("ok"));
-        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + referenceKey + " IS NOT NULL") && query.next());
         QVERIFY(query.exec("UPDATE " + itemTable + " SET " + note + " = 'seen'"));
-        QVERIFY(!query.exec("UPDATE " + itemTable + " SET " + reference + " = 'R-0'"));
-        QVERIFY(query.lastError().text().contains(SortKeys::KEY_FUNCTION));
-        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + reference + " = 'R-0'") && query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
+        QVERIFY2(query.exec("UPDATE " + itemTable + " SET " + reference + " = 'R-0' WHERE " + id + " = (SELECT MIN(" + id
+                            + ") FROM " + itemTable + ")"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-œuf')"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("INSERT INTO " + langTable + " (" + localized->foreignKeyOnTable("item")->sqlName() + ", "
+                            + localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName() + ", " + name
+                            + ") VALUES (last_insert_rowid(), " + QString::number(lang) + ", 'œuf')"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("UPDATE item_stock SET int_stock_physical = 55 WHERE rowid = (SELECT MAX(rowid) FROM item_stock)"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.exec("SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)) && query.next());
+        // Its own text's key for the new item too (its stock's text, NULL).
+        QCOMPARE(query.value(0).toInt(), 5);
+        // A key no write touched, made wrong here: a key made again would mend it.
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + referenceKey + " = x'01' WHERE " + id + " = (SELECT MAX(" + id
+                           + ") FROM " + itemTable + " WHERE " + reference + " <> 'R-œuf')"));
         query = QSqlQuery();
         other.close();
     }
     QSqlDatabase::removeDatabase("otherTool");
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(modelScalar(db.get(), "SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(), 0);
+    QCOMPARE(modelScalar(db.get(), "SELECT COUNT(*) FROM " + itemTable + " WHERE " + referenceKey + " = x'01'").toInt(), 1);
+    {
+        const QString wrong = modelScalar(db.get(), "SELECT " + reference + " FROM " + itemTable + " WHERE " + referenceKey
+                                                        + " = x'01'")
+                                  .toString();
+        QSqlQuery query(db->database());
+        query.prepare("UPDATE " + itemTable + " SET " + referenceKey + " = ? WHERE " + referenceKey + " = x'01'");
+        query.addBindValue(SortKeys::key(wrong, locale));
+        QVERIFY(query.exec());
+    }
+    QCOMPARE(keysInStep(), QString());
+    QCOMPARE(sortedByKey(), QString());
+    db->close();
+
+    // A file whose triggers call the function of an earlier version (as that version left it):
+    // another tool can't add an item; the opening makes the triggers and every key of their
+    // column again, and then it can.
+    const QString insertTrigger = itemTable + "_" + referenceKey + "_insert";
+    const auto otherTool = [&](const QStringList& statements) {
+        QString failed;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherTool");
+            other.setDatabaseName(file);
+            QSqlQuery query(other.open() ? other : QSqlDatabase());
+            for (const QString& sql : statements) {
+                if (failed.isEmpty() && !query.exec(sql))
+                    failed = query.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase("otherTool");
+        return failed;
+    };
+    QCOMPARE(otherTool({"DROP TRIGGER \"" + insertTrigger + "\"",
+                        "CREATE TRIGGER \"" + insertTrigger + "\" AFTER INSERT ON \"" + itemTable + "\" BEGIN UPDATE \""
+                            + itemTable + "\" SET \"" + referenceKey + "\" = LOCALE_KEY(NEW.\"" + reference
+                            + "\") WHERE rowid = NEW.rowid; END",
+                        "UPDATE " + itemTable + " SET " + referenceKey + " = x'01'"}),
+             QString());
+    QVERIFY(otherTool({"INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-old')"}).contains("LOCALE_KEY"));
+    QVERIFY(openModelDatabase(model, file, db));
+    QVERIFY(!modelScalar(db.get(), "SELECT sql FROM sqlite_master WHERE name = '" + insertTrigger + "'").toString().contains("LOCALE_KEY"));
+    QCOMPARE(keysInStep(), QString());
+    db->close();
+    QCOMPARE(otherTool({"INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-new')"}), QString());
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(keysInStep(), QString());
+
+    // Written by another program while the project is open: keyed meanwhile, without an opening.
+    QCOMPARE(otherTool({"UPDATE " + langTable + " SET " + name + " = 'Œillet' WHERE rowid = (SELECT MIN(rowid) FROM "
+                            + langTable + ")",
+                        "INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-meanwhile')"}),
+             QString());
+    QTRY_COMPARE_WITH_TIMEOUT(modelScalar(db.get(), "SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(),
+                              0, 60000);
+    QCOMPARE(keysInStep(), QString());
+    QCOMPARE(sortedByKey(), QString());
+    db->close();
+}
+
+// The same project opened on desktops of other languages (LANG=C, fr_FR, and back): no key is made
+// again, and the list sorts the French names as French does in each (é with e, œ as oe).
+void TestListViews::keysStayUnderAnotherDesktopLocale()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("desktops.db");
+    const QStringList french {"abricot", "echarpe", "Écharpe", "Eclair", "éclat", "Oeil", "œuf", "Ours", "Zoo"};
+    {
+        ListModel model;
+        std::unique_ptr<LocalSqlDatabase> db;
+        QVERIFY(openModelDatabase(model, file, db));
+        const long long lang = addModelLang(model, db.get(), "fr-fr");
+        QVERIFY(lang >= 0);
+        QStringList stored = french;
+        std::sort(stored.begin(), stored.end());
+        for (const QString& name : stored) {
+            Document doc(db.get(), DOC_LISTED_ITEM, lang);
+            doc.setValue("loc_name", name);
+            doc.setValue("reference", "R-" + name);
+            QVERIFY(doc.saveAndMarkAsUpdated());
+        }
+        // A key made wrong here: made again, it would be mended.
+        QVERIFY(modelExec(db.get(), "UPDATE item SET vc_32_reference_sortkey = x'01' WHERE vc_32_reference = 'R-Zoo'"));
+        db->close();
+    }
+    for (const QString& lang : {QString("C"), QString("fr_FR.UTF-8"), QString("C")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {"LC_ALL", "LC_COLLATE", "LANGUAGE", "TM_TEST_CLASS"})
+            environment.remove(name);
+        environment.insert("LANG", lang);
+        environment.insert("TM_TEST_CHILD", "listNamesUnderTheDesktopLocale");
+        environment.insert("TM_SORT_FILE", file);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitCode(), 0);
+        QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.takeFirst(), "locale " + QString(lang == "C" ? "C" : "fr_FR"));
+        QCOMPARE(lines.takeFirst(), QString("keys to make 0"));
+        QCOMPARE(lines, french);
+    }
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "desktops");
+    other.setDatabaseName(file);
+    QVERIFY(other.open());
+    {
+        QSqlQuery query(other);
+        QVERIFY(query.exec("SELECT hex(vc_32_reference_sortkey) FROM item WHERE vc_32_reference = 'R-Zoo'") && query.next());
+        QCOMPARE(query.value(0).toString(), QString("01"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("desktops");
 }

@@ -18,6 +18,7 @@
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangManager.h"
+#include "LangRecord.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "ForeignKey.h"
@@ -51,6 +52,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSqlError>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
@@ -361,8 +363,10 @@ void TstModel::tableOrderAndDocumentTypes()
     QStringList fileTables;
     while (query.next())
         fileTables << query.value(0).toString();
-    // And the collation the lists' kept sort keys were made in, and the counts of rows without one.
+    // And the collation the lists' kept sort keys were made in, the rows whose key is to be made,
+    // and the counts of rows without one.
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::STATE_TABLE)));
+    QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::TO_MAKE_TABLE)));
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeyGaps::TABLE)));
     fileTables.sort();
     modelSqlNames.sort();
@@ -911,7 +915,10 @@ void TstModel::orderListNameFollowsCustomers()
     const auto* orders = dynamic_cast<const TableOrder*>(db()->base_modele()->getNsTable(TableOrder::TABLE_NAME));
     QVERIFY(orders);
     const QString fk = orders->fieldFkCustomer()->sqlName();
-    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db()->database()))->locale();
+    // Texts that are not localized are keyed in the shop's default language.
+    QList<LangRecord> languages;
+    QVERIFY(LangManager(db()).getLangRecords(languages) && !languages.isEmpty());
+    const QLocale locale = SortKeys::localeOfLanguage(languages.first().langCode());
     const auto outOfStep = [&]() {
         QSqlQuery query = sqlQuery(db());
         if (!query.exec(QStringLiteral("SELECT customer_account.vc_32_fullname, shop_order.%1 FROM shop_order LEFT JOIN "
@@ -959,11 +966,119 @@ void TstModel::orderListNameFollowsCustomers()
     // An older project (no keys yet) gets them at its opening.
     const QString dir = ProjectShop::instance()->currentProjectDir();
     QVERIFY(query.exec(QStringLiteral("UPDATE shop_order SET %1 = NULL").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name = 'shop_order.%1'").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name LIKE 'shop_order.%1%'").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
     QVERIFY(!outOfStep().isEmpty());
     query = QSqlQuery();
     QVERIFY(reopenProject(dir));
     QCOMPARE(outOfStep(), QString());
+}
+
+// The sqlite3 shell, as any SQLite program, writes the keyed texts of a project's file: a product
+// renamed and one added, a customer renamed, an order's e-mail changed. The next opening keys
+// those rows, each text in its language's collation (é with e, œ as oe), and a sort by the keys
+// puts them at their place.
+void TstModel::keyedTextsWrittenByAnotherProgram()
+{
+    const QString dir = createProject(QStringLiteral("othertool"));
+    QVERIFY(db());
+    const NetSqlDatabase* model = db()->base_modele();
+    const NetSqlTable* products = model->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTableLocalized* names = model->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const NetSqlTable* customers = model->getNsTable(TableCustomer::TABLE_NAME);
+    const auto* orders = dynamic_cast<const TableOrder*>(model->getNsTable(TableOrder::TABLE_NAME));
+    QVERIFY(products && names && customers && orders);
+    QList<LangRecord> languages;
+    QVERIFY(LangManager(db()).getLangRecords(languages) && !languages.isEmpty());
+    const long long lang = languages.first().idlang();
+    const QLocale locale = SortKeys::localeOfLanguage(languages.first().langCode());
+    const QString product = products->syncId()->sqlName();
+    const QString nameOf = names->fieldMainId()->sqlName();
+    const QString langOf = names->fieldLang()->sqlName();
+    const QString name = names->getField(TableProduct::F_LOC_NAME)->sqlName();
+    const QString customer = customers->syncId()->sqlName();
+    const QString fullname = customers->getField(TableCustomer::F_FULLNAME)->sqlName();
+    const QString order = orders->syncId()->sqlName();
+    const QString email = orders->getField(TableOrder::F_EMAIL)->sqlName();
+    const QString orderCustomer = orders->fieldFkCustomer()->sqlName();
+    // The model goes with the project's close: its tables' names kept.
+    const QString productTable = products->sqlName();
+    const QString nameTable = names->sqlName();
+    const QString customerTable = customers->sqlName();
+    const QString orderTable = orders->sqlName();
+
+    // Written by the program on its own connection: keyed at once.
+    QSqlQuery query = sqlQuery(db());
+    const QStringList seed {
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (1), (2), (3)").arg(productTable, product),
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, %5, 'Zoo'), (2, %5, 'abricot'), (3, %5, 'Ours')")
+            .arg(nameTable, nameOf, langOf, name)
+            .arg(lang),
+        QString::fromUtf8("INSERT INTO %1 (%2, %3) VALUES (1, 'Zoé Martin'), (2, 'adam Smith'), (3, 'Fabien')")
+            .arg(customerTable, customer, fullname),
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 'zed@example.org', 1), (2, 'alice@example.org', 2), "
+                       "(3, 'franck@example.org', 3)")
+            .arg(orderTable, order, email, orderCustomer),
+    };
+    for (const QString& sql : seed)
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
+    const QString toMake = QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(SortKeys::TO_MAKE_TABLE);
+    QVERIFY(query.exec(toMake) && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    // The texts in the order of their keys, and whether each key is its text's.
+    const auto sorted = [&](const QString& table, const QString& column, const QString& key, const QString& where) {
+        QSqlQuery read = sqlQuery(db());
+        QStringList texts;
+        if (!read.exec(QStringLiteral("SELECT %1, %2 FROM %3 %4 ORDER BY %2").arg(column, key, table, where)))
+            return QStringList(read.lastError().text());
+        while (read.next()) {
+            const QString text = read.value(0).toString();
+            texts << (read.value(1).toByteArray() == SortKeys::key(text, locale) ? text : text + QStringLiteral(" (out of step)"));
+        }
+        return texts;
+    };
+    const QString inLanguage = QStringLiteral("WHERE %1 = %2").arg(langOf).arg(lang);
+    QCOMPARE(sorted(nameTable, name, name + QStringLiteral("_sortkey"), inLanguage),
+             QStringList({QStringLiteral("abricot"), QStringLiteral("Ours"), QStringLiteral("Zoo")}));
+
+    QVERIFY(ProjectShop::instance()->closeProject());
+    const QString file = dir + QStringLiteral("local.sqlite");
+    QVERIFY(QFileInfo::exists(file));
+    const QStringList writes {
+        QString::fromUtf8("UPDATE %1 SET %2 = 'Écharpe' WHERE %3 = 1").arg(nameTable, name, nameOf),
+        QString::fromUtf8("INSERT INTO %1 (%2) VALUES (4); INSERT INTO %3 (%4, %5, %6) VALUES (4, %7, 'œuf')")
+            .arg(productTable, product, nameTable, nameOf, langOf, name)
+            .arg(lang),
+        QString::fromUtf8("UPDATE %1 SET %2 = 'Émile Zola' WHERE %3 = 1").arg(customerTable, fullname, customer),
+        QString::fromUtf8("UPDATE %1 SET %2 = 'élodie@example.org' WHERE %3 = 1").arg(orderTable, email, order),
+    };
+    for (const QString& sql : writes) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file, sql});
+        QVERIFY2(shell.waitForFinished(30000), "sqlite3 did not end");
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(shell.readAllStandardError()) + QStringLiteral(" in ") + sql));
+    }
+
+    QVERIFY(ProjectShop::instance()->openProject(dir, false, nullptr));
+    QVERIFY(db());
+    query = sqlQuery(db());
+    QVERIFY(query.exec(toMake) && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QCOMPARE(sorted(nameTable, name, name + QStringLiteral("_sortkey"), inLanguage),
+             QStringList({QStringLiteral("abricot"), QString::fromUtf8("Écharpe"), QString::fromUtf8("œuf"), QStringLiteral("Ours")}));
+    QCOMPARE(sorted(customerTable, fullname, fullname + QStringLiteral("_sortkey"), QString()),
+             QStringList({QStringLiteral("adam Smith"), QString::fromUtf8("Émile Zola"), QStringLiteral("Fabien")}));
+    QCOMPARE(sorted(orderTable, email, email + QStringLiteral("_sortkey"), QString()),
+             QStringList({QStringLiteral("alice@example.org"), QString::fromUtf8("élodie@example.org"),
+                          QStringLiteral("franck@example.org")}));
+    // The orders' customer names, kept from the customers'.
+    QSqlQuery read = sqlQuery(db());
+    QVERIFY(read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                          .arg(orderCustomer, orderTable, TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QList<long long> byName;
+    while (read.next())
+        byName << read.value(0).toLongLong();
+    QCOMPARE(byName, QList<long long>({2, 1, 3}));
 }
 
 void TstModel::stockResetFlagAndUnknownType()

@@ -36,6 +36,7 @@ private slots:
     void stockSaveFailureIsReported();
     void productListNumbersFollowStockAndCombinations();
     void orderListNameFollowsCustomers();
+    void keyedTextsWrittenByAnotherProgram();
 
     void signatureKey_data();
     void signatureKey();
