@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "ConditionWait.h"
+
 #include <functional>
 #include <memory>
 
@@ -25,24 +27,47 @@ T* shownModal()
     return nullptr;
 }
 
-// Runs `action` on the next modal widget of class T to open, polled from the event loop; after
-// five seconds without one, gives up and sets `missed`.
+// Whether a watch for a window started in the test case running now may still look: as long as a
+// loaded machine may need (CONDITION_WAIT_MS), never past the test case (function and data row)
+// it was started in, where it could catch a later case's window.
+class ModalWatchWindow
+{
+public:
+    ModalWatchWindow()
+        : mCase(currentCase())
+    {
+        mElapsed.start();
+    }
+    bool open() const { return mElapsed.elapsed() < CONDITION_WAIT_MS && inItsCase(); }
+    // Whether the case it was started in still runs (what it was given to fill still lives).
+    bool inItsCase() const { return currentCase() == mCase; }
+
+private:
+    static QByteArray currentCase()
+    {
+        return QByteArray(QTest::currentTestFunction()) + '/' + QByteArray(QTest::currentDataTag());
+    }
+    QByteArray mCase;
+    QElapsedTimer mElapsed;
+};
+
+// Runs `action` on the next modal widget of class T to open, polled from the event loop; when
+// none opens while the watch may look (ModalWatchWindow), gives up and sets `missed`.
 template <typename T>
 void onNextModal(std::function<void(T*)> action, bool* missed = nullptr)
 {
     auto* timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
+    auto watch = std::make_shared<ModalWatchWindow>();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action, missed] {
-        T* widget = shownModal<T>();
-        if (!widget && elapsed->elapsed() < 5000)
+    QObject::connect(timer, &QTimer::timeout, [timer, watch, action, missed] {
+        T* widget = watch->inItsCase() ? shownModal<T>() : nullptr;
+        if (!widget && watch->open())
             return;
         timer->stop();
         timer->deleteLater();
         if (widget)
             action(widget);
-        else if (missed)
+        else if (missed && watch->inItsCase())
             *missed = true;
     });
     timer->start();

@@ -63,18 +63,16 @@ inline void replyToQuestion(QMessageBox* box, QuestionReply reply)
     }
 }
 
-// Answers the next question box to open while `context` lives (polled from the event loop, for at
-// most five seconds) with `reply`, noting in `asked` what it showed.
+// Answers the next question box to open while `context` lives (polled from the event loop, while
+// the watch may look: ModalWatchWindow) with `reply`, noting in `asked` what it showed.
 inline void replyToNextQuestion(QObject* context, QuestionReply reply, AskedQuestion* asked)
 {
     auto* timer = new QTimer(context);
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
+    auto watch = std::make_shared<ModalWatchWindow>();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::destroyed, [elapsed] { delete elapsed; });
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, reply, asked] {
-        auto* box = shownModal<QMessageBox>();
-        if (!box && elapsed->elapsed() < 5000)
+    QObject::connect(timer, &QTimer::timeout, [timer, watch, reply, asked] {
+        auto* box = watch->inItsCase() ? shownModal<QMessageBox>() : nullptr;
+        if (!box && watch->open())
             return;
         timer->stop();
         timer->deleteLater();
