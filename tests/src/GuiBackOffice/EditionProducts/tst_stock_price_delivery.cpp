@@ -65,6 +65,7 @@ private slots:
     void synchronizerRateChange();
     void percentageWithoutCurrencySign_data();
     void percentageWithoutCurrencySign();
+    void storedPercentageWithoutCurrencySign();
 
     void quantityWidget_data();
     void quantityWidget();
@@ -295,6 +296,23 @@ void TstStockPriceDelivery::percentageWithoutCurrencySign()
     }
     QCOMPARE(excluding.suffix(), sign);
     QCOMPARE(including.suffix(), sign);
+}
+
+// A stored percentage impact, in its field before the synchroniser is bound and handed to it as
+// the combination's dialog does, shows no currency sign either.
+void TstStockPriceDelivery::storedPercentageWithoutCurrencySign()
+{
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    LineEdit excluding;
+    LineEdit including;
+    excluding.setText(QStringLiteral("10%"));
+    PriceFieldSynchronizerAccordingTax synchronizer;
+    synchronizer.init(&excluding, &including);
+    synchronizer.setTax(20);
+    synchronizer.onAmount_HT_Changed(excluding.text());
+    QCOMPARE(including.text(), QStringLiteral("10%"));
+    QCOMPARE(excluding.suffix(), QString());
+    QCOMPARE(including.suffix(), QString());
 }
 
 void TstStockPriceDelivery::synchronizerRateChange()

@@ -39,7 +39,7 @@ void PriceFieldSynchronizerAccordingTax::init(LineEdit* excludingTax, LineEdit* 
     mEditTTC = includingTax;
     for (LineEdit* edit : { mEditHT, mEditTTC }) {
         edit->setFixedWidth(Form::preferedMaximumWidthNumericLineEditDouble());
-        edit->setCurrencySuffixe(FormProduct::defaultCurrency());
+        showCurrencySign(edit);
         connect(edit, &QLineEdit::textChanged, edit, [edit] { showCurrencySign(edit); });
     }
     connect(mEditHT, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::onAmount_HT_Changed);
@@ -150,5 +150,7 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
             target->setText(shown);
     }
     target->blockSignals(wasBlocked);
-    showCurrencySign(target);
+    // Either field may have been filled with its signals blocked (a stored impact).
+    showCurrencySign(mEditHT);
+    showCurrencySign(mEditTTC);
 }
