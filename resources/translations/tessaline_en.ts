@@ -6304,14 +6304,14 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</translation>
     </message>
     <message>
-        <source>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals, and shows them, until it is changed.</source>
-        <translation>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals, and shows them, until it is changed.</translation>
+        <source>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals until it is changed: lists show it in whole units, its field and the list&apos;s tooltip as stored.</source>
+        <translation>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals until it is changed: lists show it in whole units, its field and the list&apos;s tooltip as stored.</translation>
     </message>
     <message numerus="yes">
-        <source>%1 has %n decimal(s): prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</source>
+        <source>%1 has %n decimal(s): prices with tax and amounts are typed with as many at most; a stored amount keeps its own until it is changed: lists show it rounded to %n decimal(s), its field and the list&apos;s tooltip as stored.</source>
         <translation>
-            <numerusform>%1 has %n decimal: prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</numerusform>
-            <numerusform>%1 has %n decimals: prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</numerusform>
+            <numerusform>%1 has %n decimal: prices with tax and amounts are typed with as many at most; a stored amount keeps its own until it is changed: lists show it rounded to %n decimal, its field and the list&apos;s tooltip as stored.</numerusform>
+            <numerusform>%1 has %n decimals: prices with tax and amounts are typed with as many at most; a stored amount keeps its own until it is changed: lists show it rounded to %n decimals, its field and the list&apos;s tooltip as stored.</numerusform>
         </translation>
     </message>
 </context>

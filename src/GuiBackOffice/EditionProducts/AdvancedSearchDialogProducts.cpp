@@ -4,14 +4,18 @@
 #include "NetSqlTable.h"
 #include "TreeCategoriesWidget.h"
 
+#include <QDoubleSpinBox>
 #include <QVBoxLayout>
 
 AdvancedSearchDialogProducts::AdvancedSearchDialogProducts(QWidget* parent, AdvancedSearchProperties* filter)
     : AdvancedSearchDialog(parent, filter)
 {
     addCriteriaDateTimeInterval(NetSqlTable::RESERVED_TIME_CREATION, label_dateCreation());
-    // The stored price, without tax: the label says so.
-    addCriteriaNumericInterval(FormProduct::F_PRICE, FormProduct::labelAmountHT());
+    // The stored price, without tax: the label says so. Its bounds are typed in the currency's
+    // decimals (none in JPY, three in KWD).
+    AdvancedSearchIntervalWidget* price = addCriteriaNumericInterval(FormProduct::F_PRICE, FormProduct::labelAmountHT());
+    for (QDoubleSpinBox* bound : {price->minimumNumber(), price->maximumNumber()})
+        bound->setDecimals(FormProduct::priceDecimals());
     mTreeCategories = new TreeCategoriesWidget(this);
     criteriaLayout()->addWidget(mTreeCategories);
     mTreeCategories->setCheckable(true);

@@ -41,15 +41,18 @@ void WidgetGestionDevises::onChangeDevise()
     QString question = tr("Change the shop's currency from %1 to %2?").arg(former, code) + QStringLiteral("\n\n")
         + tr("Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).")
               .arg(CurrencyUtils::formatPrice(75, former), CurrencyUtils::formatPrice(75, code));
-    // Typed in the new currency's decimals, stored and shown as they are.
+    // Typed in the new currency's decimals; a stored amount is kept as it is, shown rounded to
+    // them in lists, as stored in its cell's tooltip and its field.
     const int decimals = CurrencyUtils::currencyDecimals(code);
     if (decimals != CurrencyUtils::currencyDecimals(former)) {
         question += QLatin1Char(' ')
             + (decimals == 0 ? tr("%1 has no decimals: prices with tax and amounts are typed without them; a stored "
-                                  "amount keeps its decimals, and shows them, until it is changed.")
+                                  "amount keeps its decimals until it is changed: lists show it in whole units, its "
+                                  "field and the list's tooltip as stored.")
                                    .arg(code)
                              : tr("%1 has %n decimal(s): prices with tax and amounts are typed with as many at most; a "
-                                  "stored amount keeps its own, and shows them, until it is changed.",
+                                  "stored amount keeps its own until it is changed: lists show it rounded to %n decimal(s), its "
+                                  "field and the list's tooltip as stored.",
                                   nullptr, decimals)
                                    .arg(code));
     }

@@ -111,6 +111,8 @@ private slots:
     void filterSurvivesReopeningFrame();
     void priceBoundsTypedWithACommaOrAPoint_data();
     void priceBoundsTypedWithACommaOrAPoint();
+    void priceBoundsInCurrencyDecimals_data();
+    void priceBoundsInCurrencyDecimals();
 
 private:
     long long category(const QString& name, long long parent);
@@ -521,6 +523,53 @@ void TestProductSearch::priceBoundsTypedWithACommaOrAPoint()
     QCOMPARE(bounds->maximum(), maximum);
     QCOMPARE(searchedNames(*mView), names(expected));
     mView->clearAdvancedSearch();
+}
+
+void TestProductSearch::priceBoundsInCurrencyDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("zero");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("bound");
+    QTest::newRow("EUR") << "EUR" << "0.00" << "9.99" << "9.99" << 9.99;
+    QTest::newRow("JPY: whole yen") << "JPY" << "0" << "2997" << "2997" << 2997.0;
+    QTest::newRow("KWD: three decimals") << "KWD" << "0.000" << "1.234" << "1.234" << 1.234;
+}
+
+// The price bounds are typed and shown in the decimals of the shop's currency: no "2997.00" in
+// a yen shop, and the third decimal of a dinar is kept.
+void TestProductSearch::priceBoundsInCurrencyDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, zero);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, bound);
+    FormProduct::setDefaultCurrency(currency);
+    QString before;
+    QString text;
+    bool missed = false;
+    onNextModal<AdvancedSearchDialogProducts>(
+        [&](AdvancedSearchDialogProducts* dialog) {
+            AdvancedSearchIntervalWidget* price = dialog->intervalWidget(PRICE);
+            QVERIFY(price);
+            merchantClick(price->minimumCheck(), Qt::LeftButton);
+            before = price->minimumNumber()->text();
+            QVERIFY(merchantTypeInto(price->minimumNumber(), typed, true));
+            text = price->minimumNumber()->text();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        &missed);
+    mView->openAdvancedSearch();
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    const AdvancedSearchCriteria* criteria = mView->searchProperties()->criteria(FormProduct::F_PRICE);
+    const double minimum = criteria && criteria->hasMinimum() ? criteria->minimum() : -1.0;
+    mView->clearAdvancedSearch();
+    QVERIFY(!missed);
+    QCOMPARE(before, zero);
+    QCOMPARE(text, shown);
+    QCOMPARE(minimum, bound);
 }
 
 TM_REGISTER_TEST(TestProductSearch);

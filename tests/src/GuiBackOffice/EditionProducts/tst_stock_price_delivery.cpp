@@ -64,6 +64,9 @@ private slots:
     void synchronizer_data();
     void synchronizer();
     void synchronizerRateChange();
+    void percentageWithoutCurrencySign_data();
+    void percentageWithoutCurrencySign();
+    void storedPercentageWithoutCurrencySign();
 
     void quantityWidget_data();
     void quantityWidget();
@@ -258,6 +261,59 @@ void TstStockPriceDelivery::synchronizer()
     QCOMPARE(modified.count(), typed.isEmpty() ? 2 : typed.size());
     // The form watching the excluding-tax field hears edits of the including-tax field too.
     QVERIFY(excludingChanged.count() > 0);
+}
+
+void TstStockPriceDelivery::percentageWithoutCurrencySign_data()
+{
+    QTest::addColumn<bool>("typedIncludingTax");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sign");
+    QTest::newRow("amount") << false << "-10.05" << QStringLiteral("€");
+    QTest::newRow("percentage without tax") << false << "-150%" << "";
+    QTest::newRow("percentage with tax") << true << "10%" << "";
+    QTest::newRow("percentage sign erased") << true << "10%\b" << QStringLiteral("€");
+}
+
+// An amount shows the currency's sign in both fields, a percentage none ("-150%", not
+// "-150% €"); erasing the percent sign brings it back.
+void TstStockPriceDelivery::percentageWithoutCurrencySign()
+{
+    QFETCH(bool, typedIncludingTax);
+    QFETCH(QString, typed);
+    QFETCH(QString, sign);
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    LineEdit excluding;
+    LineEdit including;
+    PriceFieldSynchronizerAccordingTax synchronizer;
+    synchronizer.init(&excluding, &including);
+    synchronizer.setTax(20);
+    QCOMPARE(excluding.suffix(), QStringLiteral("€"));
+    LineEdit* edited = typedIncludingTax ? &including : &excluding;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(edited, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edited, QString(c));
+    }
+    QCOMPARE(excluding.suffix(), sign);
+    QCOMPARE(including.suffix(), sign);
+}
+
+// A stored percentage impact, in its field before the synchroniser is bound and handed to it as
+// the combination's dialog does, shows no currency sign either.
+void TstStockPriceDelivery::storedPercentageWithoutCurrencySign()
+{
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    LineEdit excluding;
+    LineEdit including;
+    excluding.setText(QStringLiteral("10%"));
+    PriceFieldSynchronizerAccordingTax synchronizer;
+    synchronizer.init(&excluding, &including);
+    synchronizer.setTax(20);
+    synchronizer.onAmount_HT_Changed(excluding.text());
+    QCOMPARE(including.text(), QStringLiteral("10%"));
+    QCOMPARE(excluding.suffix(), QString());
+    QCOMPARE(including.suffix(), QString());
 }
 
 void TstStockPriceDelivery::synchronizerRateChange()

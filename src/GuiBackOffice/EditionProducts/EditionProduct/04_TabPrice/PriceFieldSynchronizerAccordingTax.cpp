@@ -19,6 +19,13 @@ bool isNumberChar(QChar c)
     return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.');
 }
 
+// The currency's sign after an amount; none after a percentage (an impact of "-15%").
+void showCurrencySign(QLineEdit* edit)
+{
+    if (auto* field = qobject_cast<LineEdit*>(edit))
+        field->setCurrencySuffixe(field->text().trimmed().endsWith(QLatin1Char('%')) ? QString() : FormProduct::defaultCurrency());
+}
+
 } // namespace
 
 PriceFieldSynchronizerAccordingTax::PriceFieldSynchronizerAccordingTax(QObject* parent)
@@ -32,7 +39,8 @@ void PriceFieldSynchronizerAccordingTax::init(LineEdit* excludingTax, LineEdit* 
     mEditTTC = includingTax;
     for (LineEdit* edit : { mEditHT, mEditTTC }) {
         edit->setFixedWidth(Form::preferedMaximumWidthNumericLineEditDouble());
-        edit->setCurrencySuffixe(FormProduct::defaultCurrency());
+        showCurrencySign(edit);
+        connect(edit, &QLineEdit::textChanged, edit, [edit] { showCurrencySign(edit); });
     }
     connect(mEditHT, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::onAmount_HT_Changed);
     connect(mEditTTC, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::onAmount_TTC_Changed);
@@ -142,4 +150,7 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
             target->setText(shown);
     }
     target->blockSignals(wasBlocked);
+    // Either field may have been filled with its signals blocked (a stored impact).
+    showCurrencySign(mEditHT);
+    showCurrencySign(mEditTTC);
 }

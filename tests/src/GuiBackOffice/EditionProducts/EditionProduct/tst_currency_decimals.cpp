@@ -110,6 +110,8 @@ void changeCurrency(const QString& filter, const QString& code)
     QVERIFY(!missed);
     QCOMPARE(answers.count, 1);
     QVERIFY2(answers.texts.first().contains(code + QStringLiteral(" has no decimals")), qPrintable(answers.texts.first()));
+    // A stored amount with decimals is shown rounded in lists, as stored in the tooltip and its field.
+    QVERIFY2(answers.texts.first().contains(QStringLiteral("lists show it in whole units")), qPrintable(answers.texts.first()));
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).currency(), code);
     frame.done(QDialog::Accepted);
 }
