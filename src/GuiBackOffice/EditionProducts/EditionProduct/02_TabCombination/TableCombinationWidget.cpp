@@ -101,9 +101,14 @@ bool impactAmount(const QVariant& value, QString* text, double* amount)
     return ok;
 }
 
-QString symbolPrefix()
+// The currency's sign, then `amount`. A right-to-left sign (an Arabic one) would turn the cell
+// right to left, the sign after the amount and its minus misplaced: the text is isolated left to
+// right.
+QString withSymbol(const QString& amount)
 {
-    return CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol) + QLatin1Char(' ');
+    const QString symbol = CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol);
+    const QString text = symbol + QLatin1Char(' ') + amount;
+    return symbol.isRightToLeft() ? QChar(0x2066) + text + QChar(0x2069) : text;
 }
 
 } // namespace
@@ -119,10 +124,10 @@ QVariant TableCombinationWidget::priceText(const QVariant& value)
     if (impactAmount(value, &text, &amount)) {
         const double shown = CurrencyUtils::roundAmount(amount, FormProduct::priceDecimals());
         text = CurrencyUtils::formatAmount(amount, FormProduct::priceDecimals());
-        return symbolPrefix() + (shown > 0.0 ? QStringLiteral("+") : QString()) + text;
+        return withSymbol((shown > 0.0 ? QStringLiteral("+") : QString()) + text);
     }
     if (!text.endsWith(QLatin1Char('%')))
-        return symbolPrefix() + text;
+        return withSymbol(text);
     return text.at(0).isDigit() ? QLatin1Char('+') + text : text;
 }
 
@@ -132,7 +137,7 @@ QString TableCombinationWidget::priceToolTip(const QVariant& value)
     double amount = 0.0;
     if (!impactAmount(value, &text, &amount) || CurrencyUtils::ownDecimals(amount) <= FormProduct::priceDecimals())
         return QString();
-    return symbolPrefix() + (amount > 0.0 ? QStringLiteral("+") : QString()) + text;
+    return withSymbol((amount > 0.0 ? QStringLiteral("+") : QString()) + text);
 }
 
 QVariant TableCombinationWidget::priceNumber(const QVariant& value)

@@ -135,35 +135,49 @@ AttrCombination TestCombinationsTable::newCombination(qint64 product, const QLis
 
 void TestCombinationsTable::columnTexts_data()
 {
+    QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("priceImpact");
     QTest::addColumn<QString>("priceShown");
     // The cell's tooltip: the impact as stored when it has more decimals than the currency.
     QTest::addColumn<QString>("priceToolTip");
     QTest::addColumn<double>("priceSorted");
     const QString s = symbol() + QLatin1Char(' ');
+    const QString shop = FormProduct::defaultCurrency();
     // An amount in the currency's decimals, signed; a percentage as typed, without currency sign.
-    QTest::newRow("amount gets a plus") << "5" << s + "+5.00" << "" << 5.0;
-    QTest::newRow("negative amount") << "-2.5" << s + "-2.50" << "" << -2.5;
-    QTest::newRow("worked back amount") << "-9.136364" << s + "-9.14" << s + "-9.136364" << -9.136364;
-    QTest::newRow("worked back positive") << "+8.3267" << s + "+8.33" << s + "+8.3267" << 8.3267;
-    QTest::newRow("percentage") << "10%" << "+10%" << "" << 10.0;
-    QTest::newRow("negative percentage sorts as its number") << "-3%" << "-3%" << "" << -3.0;
-    QTest::newRow("percentage keeps its decimals") << "-2.125%" << "-2.125%" << "" << -2.125;
-    QTest::newRow("zero") << "0" << s + "0.00" << "" << 0.0;
-    QTest::newRow("zero with decimals") << "0.00" << s + "0.00" << "" << 0.0;
-    QTest::newRow("explicit plus") << "+4" << s + "+4.00" << "" << 4.0;
-    QTest::newRow("empty: no symbol") << "" << "" << "" << 0.0;
-    QTest::newRow("not a number") << "abc" << s + "abc" << "" << 0.0;
+    QTest::newRow("amount gets a plus") << shop << "5" << s + "+5.00" << "" << 5.0;
+    QTest::newRow("negative amount") << shop << "-2.5" << s + "-2.50" << "" << -2.5;
+    QTest::newRow("worked back amount") << shop << "-9.136364" << s + "-9.14" << s + "-9.136364" << -9.136364;
+    QTest::newRow("worked back positive") << shop << "+8.3267" << s + "+8.33" << s + "+8.3267" << 8.3267;
+    QTest::newRow("percentage") << shop << "10%" << "+10%" << "" << 10.0;
+    QTest::newRow("negative percentage sorts as its number") << shop << "-3%" << "-3%" << "" << -3.0;
+    QTest::newRow("percentage keeps its decimals") << shop << "-2.125%" << "-2.125%" << "" << -2.125;
+    QTest::newRow("zero") << shop << "0" << s + "0.00" << "" << 0.0;
+    QTest::newRow("zero with decimals") << shop << "0.00" << s + "0.00" << "" << 0.0;
+    // An Arabic sign would turn the cell right to left: the sign stays before the amount.
+    const QString kwd = CurrencyUtils::currencySymbol(QStringLiteral("KWD"), QLocale::CurrencySymbol) + QLatin1Char(' ');
+    const QChar ltr(0x2066), end(0x2069);
+    QTest::newRow("right-to-left sign") << "KWD" << "-9.136364" << ltr + kwd + "-9.136" + end << ltr + kwd + "-9.136364" + end
+                                        << -9.136364;
+    QTest::newRow("right-to-left sign, percentage") << "KWD" << "10%" << "+10%" << "" << 10.0;
+    QTest::newRow("explicit plus") << shop << "+4" << s + "+4.00" << "" << 4.0;
+    QTest::newRow("empty: no symbol") << shop << "" << "" << "" << 0.0;
+    QTest::newRow("not a number") << shop << "abc" << s + "abc" << "" << 0.0;
 }
 
 void TestCombinationsTable::columnTexts()
 {
+    QFETCH(QString, currency);
     QFETCH(QString, priceImpact);
     QFETCH(QString, priceShown);
     QFETCH(QString, priceToolTip);
     QFETCH(double, priceSorted);
-    QCOMPARE(TableCombinationWidget::priceText(priceImpact).toString(), priceShown);
-    QCOMPARE(TableCombinationWidget::priceToolTip(priceImpact), priceToolTip);
+    const QString shopCurrency = FormProduct::defaultCurrency();
+    FormProduct::setDefaultCurrency(currency);
+    const QString shown = TableCombinationWidget::priceText(priceImpact).toString();
+    const QString toolTip = TableCombinationWidget::priceToolTip(priceImpact);
+    FormProduct::setDefaultCurrency(shopCurrency);
+    QCOMPARE(shown, priceShown);
+    QCOMPARE(toolTip, priceToolTip);
     const QVariant sorted = TableCombinationWidget::priceNumber(priceImpact);
     QCOMPARE(sorted.type(), QVariant::Double);
     QCOMPARE(sorted.toDouble(), priceSorted);
