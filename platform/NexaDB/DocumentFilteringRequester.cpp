@@ -140,7 +140,8 @@ QList<const Field*> DocumentFilteringRequester::searchableFields(const DocumentD
 
 bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, Errorable* error)
 {
-    if (!mMatchTable.ensureCreated(mDatabase, error) || !FullTextIndexerRequester::ensureIndex(mDatabase, error))
+    if (!mMatchTable.ensureCreated(mDatabase, error)
+        || (!FullTextIndexerRequester::isIndexReady(mDatabase) && !FullTextIndexerRequester::ensureIndex(mDatabase, error)))
         return false;
     SqlSession* session = SqlSession::get(mDatabase, error);
     if (!session)

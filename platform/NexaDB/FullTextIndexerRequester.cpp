@@ -573,13 +573,25 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     bool exists = false;
     if (!indexExists(session, exists, error))
         return false;
-    if (exists)
-        return token.commit(error);
+    if (exists) {
+        // Found outside any enclosing transaction: no rollback can take it away.
+        const bool outermost = session->transactionDepth == 1;
+        if (!token.commit(error))
+            return false;
+        session->fullTextIndexSeen = session->fullTextIndexSeen || outermost;
+        return true;
+    }
     if (!createAndFill(session, error, progress) || !token.commit(error))
         return false;
     if (built)
         *built = true;
     return true;
+}
+
+bool FullTextIndexerRequester::isIndexReady(const LocalSqlDatabase* database)
+{
+    const SqlSession* session = SqlSession::get(database);
+    return session && session->transactionDepth == 0 && session->fullTextIndexSeen && session->fullTextPending.isEmpty();
 }
 
 bool FullTextIndexerRequester::hasIndex(const LocalSqlDatabase* database, bool& exists, Errorable* error)

@@ -72,6 +72,10 @@ public:
     // `progress`, when given, is told how far the filling is instead of the process's handler.
     static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr,
                             const ProgressHandler& progress = ProgressHandler());
+    // Whether the calling thread's connection has seen the index (in an ensureIndex outside any
+    // transaction) and has no document pending: a keyword search then needs no ensureIndex,
+    // whose transaction would wait for a writer's lock on the GUI thread.
+    static bool isIndexReady(const LocalSqlDatabase* database);
     // Whether the database has the index (read on the calling thread's connection).
     static bool hasIndex(const LocalSqlDatabase* database, bool& exists, Errorable* error = nullptr);
     // Drops and rebuilds the whole index, in one transaction.

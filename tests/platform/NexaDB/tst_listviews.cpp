@@ -10,6 +10,7 @@
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
+#include "GuiStall.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ListPaging.h"
 #include "DanglingRows.h"
@@ -235,6 +236,7 @@ private slots:
     void keywordSearchIsLiteral_data();
     void keywordSearchIsLiteral();
     void listsSearchingAtOnceKeepTheirOwnMatches();
+    void keywordSearchWaitsForNoWriter();
     void removeSelectedInOneTransaction();
     void longRemovalShowsProgressAndStops();
     void editWalksToNeighbours();
@@ -869,6 +871,44 @@ void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
     QVERIFY(readDone(firstRows));
     QCOMPARE(firstRows->totalRowCount(), 0);
     QCOMPARE(secondRows->totalRowCount(), mIds.size());
+}
+
+// A search takes no transaction once its index is known on the list's connection: a writer
+// holding the file's lock (a save or a synchronisation on a worker) neither delays nor fails it.
+void TestListViews::keywordSearchWaitsForNoWriter()
+{
+    auto view = makeView(false);
+    DBViewModel* model = view->dbView()->model();
+    view->setSearchText("O'Brien");
+    QVERIFY(readDone(model));
+    QCOMPARE(references(model), QStringList{"H-QUOTE"});
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "keywordSearchWriter");
+        writer.setDatabaseName(mDir.filePath("list.db"));
+        writer.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        QVERIFY(writer.open());
+        QSqlQuery lock(writer);
+        QVERIFY2(lock.exec("BEGIN IMMEDIATE"), qPrintable(lock.lastError().text()));
+        GuiStall stall;
+        stall.start();
+        view->setSearchText("ref-24");
+        const bool read = readDone(model);
+        stall.stop();
+        const QString error = model->lastError();
+        const int rows = model->totalRowCount();
+        QVERIFY(lock.exec("ROLLBACK"));
+        lock.finish();
+        writer.close();
+        QVERIFY(read);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(rows, 10);
+        // Far below the wait for a busy file, which the window took at each search.
+        QVERIFY2(stall.longestMs() < SqliteQueryMultiThread::BUSY_TIMEOUT_MS / 2,
+                 qPrintable(QString::number(stall.longestMs())));
+    }
+    QSqlDatabase::removeDatabase("keywordSearchWriter");
+    view->setSearchText(QString());
+    QVERIFY(readDone(model));
 }
 
 void TestListViews::removeSelectedInOneTransaction()
