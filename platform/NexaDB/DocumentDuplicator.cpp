@@ -98,7 +98,8 @@ bool DocumentDuplicator::initDuplication()
 bool DocumentDuplicator::fail(const QString& message)
 {
     mLastError = message;
-    LOG_STREAM(2) << "DocumentDuplicator: " << message;
+    // After a stop, the statement it interrupted is no error of its own.
+    LOG_STREAM(Errorable::failureLevel()) << "DocumentDuplicator: " << message;
     return false;
 }
 
@@ -126,11 +127,14 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     SqlSession* session = SqlSession::get(mDatabase);
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const Field* langField = localized && !langId.isNull() ? localized->fieldLang() : nullptr;
-    // Through the text's kept collation key where it has one: its index finds the row at once.
+    // Through the text's kept collation key where it has one (in the row's language): its index
+    // finds the row at once.
     const auto sql = [&](bool keyed) {
+        const QList<const Table*> tables(mDatabase->base_modele()->tables().cbegin(), mDatabase->base_modele()->tables().cend());
         return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
             + (keyed ? SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
-                    + QStringLiteral("(?) AND ")
+                    + QLatin1Char('(') + SortKeys::languageCodeSql(tables, langField ? QStringLiteral("?") : QString())
+                    + QStringLiteral(", ?) AND ")
                      : QString())
             + mFieldToChange->sqlName() + QStringLiteral(" = ?")
             + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
@@ -159,8 +163,11 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         if (!takenHere) {
             QueryFinisher finisher(query);
             int position = 0;
-            if (keyed)
+            if (keyed) {
+                if (langField)
+                    query->bindValue(position++, langId);
                 query->bindValue(position++, candidate);
+            }
             query->bindValue(position++, candidate);
             if (langField)
                 query->bindValue(position, langId);

@@ -537,6 +537,12 @@ bool dropEmptyParts(QSqlQuery& query, const Keyed& keyed, const FileState& file,
 
 using namespace sortkeys;
 
+QString SortKeys::languageCodeSql(const QList<const Table*>& tables, const QString& langId)
+{
+    const Languages languages = languagesOf(tables);
+    return langId.isEmpty() ? languages.defaultCode() : languages.codeOf(langId);
+}
+
 QString SortKeys::keyColumn(const Field* field)
 {
     return field->sqlName() + QStringLiteral("_sortkey");

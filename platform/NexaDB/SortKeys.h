@@ -50,6 +50,9 @@ public:
     // The name of the column holding `field`'s keys, and with its table.
     static QString keyColumn(const Field* field);
     static QString keyColumnWithTable(const Field* field);
+    // The SQL of the language code SORT_KEY takes for a text of `tables`' model: that of the
+    // language whose id the SQL `langId` gives, or, when `langId` is empty, the shop's default one.
+    static QString languageCodeSql(const QList<const Table*>& tables, const QString& langId);
 
     // Registers SORT_KEY and SORT_COLLATION on `sqlite`: each language's collator opened once per
     // connection.

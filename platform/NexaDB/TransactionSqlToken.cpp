@@ -147,7 +147,8 @@ bool TransactionSqlToken::commit(Errorable* error)
         if (session->transactionDepth == 1 && session->fullTextPending.size() >= PENDING_FULL_TEXT_BATCH) {
             Errorable indexError;
             if (!FullTextIndexerRequester::flushPending(session, &indexError))
-                LOG_STREAM(2) << "full-text index rows of transaction " << mName << ": " << indexError.errorMessage();
+                LOG_STREAM(Errorable::failureLevel())
+                    << "full-text index rows of transaction " << mName << ": " << indexError.errorMessage();
         }
         return true;
     }
@@ -182,8 +183,10 @@ void TransactionSqlToken::rollback()
     } else {
         done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
     }
+    // After a stop, SQLite refuses the statements of the interrupted work: the outermost
+    // transaction's rollback undoes it.
     if (!done)
-        LOG_STREAM(2) << "can't roll back transaction " << mName;
+        LOG_STREAM(Errorable::failureLevel()) << "can't roll back transaction " << mName;
     if (mWhole) {
         session->wholeDepth = 0;
         session->wholeFailed = false;

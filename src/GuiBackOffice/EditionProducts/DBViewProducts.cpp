@@ -351,7 +351,7 @@ DBViewProducts::DuplicationResult DBViewProducts::runDuplication(const LocalSqlD
     result.missing.clear();
     result.stopped = result.stopped || LongWork::stopRequested();
     if (result.stopped)
-        LOG_STREAM(1) << "the duplication of " << ids.size() << " products was stopped after " << elapsed
+        LOG_STREAM(1) << "duplication of " << ids.size() << " products stopped after " << elapsed
                       << " ms: rolled back, nothing copied";
     else
         LOG_STREAM(2) << "the duplication of " << ids.size() << " products failed, nothing copied: " << result.error;

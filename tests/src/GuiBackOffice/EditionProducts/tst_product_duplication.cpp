@@ -16,6 +16,7 @@
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LongWork.h"
+#include "LogUtils.h"
 #include "LongWorkProgress.h"
 #include "NetSqlRecord.h"
 #include "ProjectShop.h"
@@ -179,6 +180,14 @@ Button* frameToolbarButton(FrameEditionProducts& frame, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// The lines the log has had since it held `earlier`.
+QStringList linesSince(const QStringList& earlier)
+{
+    const QStringList recent = LogUtils::recentLines();
+    const int last = earlier.isEmpty() ? -1 : recent.lastIndexOf(earlier.last());
+    return recent.mid(last + 1);
 }
 
 } // namespace
@@ -370,6 +379,7 @@ void TestProductDuplication::manyFromTheListThenStopped()
             }
         });
         poll.start();
+        const QStringList earlier = LogUtils::recentLines();
         QVERIFY(duplicate->isVisible() && duplicate->isEnabled());
         merchantClick(duplicate);
         const qint64 ran = run.elapsed();
@@ -390,6 +400,13 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QCOMPARE(told, DBViewProducts::tr("The duplication was stopped: no product was copied."));
             QCOMPARE(countOf(countProducts), before);
             QCOMPARE(countOf(countChanges), changesBefore);
+            // The stop is logged once, in words, at the information level; nothing as an error.
+            const QStringList logged = linesSince(earlier);
+            const QStringList said = logged.filter(QStringLiteral(" [1] ")).filter(
+                QStringLiteral("duplication of %1 products stopped after").arg(DUPLICATED));
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().contains(QStringLiteral("nothing copied")), qPrintable(said.first()));
+            QCOMPARE(logged.filter(QStringLiteral(" [2] ")), QStringList());
         }
     }
 }
