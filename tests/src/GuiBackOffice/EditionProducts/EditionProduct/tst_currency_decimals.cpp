@@ -612,10 +612,15 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QCOMPARE(window->stored(), stored);
     const QString symbol = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
     if (combination) {
+        // The sign before the amount, isolated left to right when the sign is right to left.
+        const auto inCell = [&symbol](const QString& amount) {
+            const QString text = symbol + QLatin1Char(' ') + amount;
+            return symbol.isRightToLeft() ? QChar(0x2066) + text + QChar(0x2069) : text;
+        };
         const bool percent = listed.endsWith(QLatin1Char('%'));
-        const int cell = combination->mListTexts.indexOf(percent ? listed : symbol + QLatin1Char(' ') + listed);
+        const int cell = combination->mListTexts.indexOf(percent ? listed : inCell(listed));
         QVERIFY2(cell >= 0, qPrintable(combination->mListTexts.join('|')));
-        QCOMPARE(combination->mListToolTips.at(cell), percent ? QString() : symbol + QLatin1Char(' ') + shown);
+        QCOMPARE(combination->mListToolTips.at(cell), percent ? QString() : inCell(shown));
     }
     if (auto* promotion = dynamic_cast<PromotionWindow*>(window.get())) {
         QVERIFY2(promotion->mListTexts.join('|').contains(listed + QLatin1Char(' ') + currency),
