@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -60,7 +61,8 @@ void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget f
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: their ids
 // are read first (their values when shown), so that an action on the selection acts on all of them;
-// a row selected while they are read is kept instead.
+// a row selected while they are read is kept instead. Ctrl+End reads them the same way, then
+// goes to the last row.
 //
 // The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
@@ -192,6 +194,29 @@ public:
     std::function<void()> clearing;
 
 protected:
+    // Ctrl+End goes to the last row of the whole list: the ids not fetched yet are read first on
+    // the reading thread (as for select all), then the key is taken as Qt takes it. A click or a
+    // key of the merchant's meanwhile is their latest choice: the move is then dropped.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        auto* rows = qobject_cast<DBViewModel*>(model());
+        if (event->key() != Qt::Key_End || !(event->modifiers() & Qt::ControlModifier) || !rows
+            || !rows->canFetchMore(QModelIndex())) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const QPointer<DBTableView> table(this);
+        const int changes = mSelectionChanges;
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        rows->fetchAllIds([table, changes, modifiers]() {
+            if (!table || table->mSelectionChanges != changes)
+                return;
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_End, modifiers);
+            table->QTableView::keyPressEvent(&again);
+        });
+    }
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
         const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);

@@ -380,7 +380,7 @@ void TestListPlace::changesKeepThePlace()
 
 namespace {
 
-enum ListChange { COPY, REMOVAL, SORT, SELECT_ALL };
+enum ListChange { COPY, REMOVAL, SORT, SELECT_ALL, CTRL_END };
 
 } // namespace
 
@@ -394,6 +394,7 @@ void TestListPlace::merchantWinsOverTheRead_data()
     QTest::newRow("a removal, then Delete") << int(REMOVAL) << int(Qt::Key_Delete);
     QTest::newRow("a sort, then Down") << int(SORT) << int(Qt::Key_Down);
     QTest::newRow("select all, then Down") << int(SELECT_ALL) << int(Qt::Key_Down);
+    QTest::newRow("Ctrl+End, then Down") << int(CTRL_END) << int(Qt::Key_Down);
 }
 
 void TestListPlace::merchantWinsOverTheRead()
@@ -404,9 +405,10 @@ void TestListPlace::merchantWinsOverTheRead()
     // selected and the key acts on it.
     QFETCH(int, change);
     QFETCH(int, key);
-    // Select all reads the ids of the rows not fetched yet: sorted by the flag, by its index.
-    sortBy(change == SELECT_ALL ? 0 : PLACE_NAME_COLUMN);
-    if (change == SELECT_ALL) {
+    // Select all and Ctrl+End read the ids of the rows not fetched yet: sorted by the flag, by its index.
+    const bool readsTheRest = change == SELECT_ALL || change == CTRL_END;
+    sortBy(readsTheRest ? 0 : PLACE_NAME_COLUMN);
+    if (readsTheRest) {
         mTable->scrollToTop();
         QCoreApplication::processEvents();
         QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -458,6 +460,8 @@ void TestListPlace::merchantWinsOverTheRead()
         QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     } else if (change == SELECT_ALL) {
         QVERIFY(merchantSelectAll());
+    } else if (change == CTRL_END) {
+        QVERIFY(merchantKey(Qt::Key_End, Qt::ControlModifier));
     } else {
         Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
                                                       : FrameEditionProducts::tr("Remove selected products"));
@@ -512,8 +516,8 @@ void TestListPlace::merchantWinsOverTheRead()
     QCOMPARE(mRows->totalRowCount(), listed + changedRows - (key == Qt::Key_Delete ? 1 : 0));
     if (change == COPY)
         QVERIFY(productStored(changed));
-    // Sorted by name again, as the other tests begin (select all read every id).
-    if (change == SELECT_ALL)
+    // Sorted by name again, as the other tests begin (select all or Ctrl+End read every id).
+    if (readsTheRest)
         sortBy(PLACE_NAME_COLUMN);
 }
 

@@ -81,6 +81,8 @@ private slots:
     void selectedResultClearedAndSearchedAgain();
     void selectedResultClearedInTheMainWindow();
     void listCountedOnAReadingThread();
+    void ctrlEndReachesTheLastRow_data();
+    void ctrlEndReachesTheLastRow();
 
 private:
     // The word searched in `view`, its whole result selected (a click on the first row, Ctrl+A),
@@ -394,6 +396,60 @@ void TestSearchSelection::listCountedOnAReadingThread()
     QVERIFY(rows->fetchedRowCount() < PRODUCTS);
     for (const QString& sql : ran.texts())
         QVERIFY2(!sql.startsWith(QLatin1String("SELECT COUNT(")), qPrintable(sql));
+}
+
+void TestSearchSelection::ctrlEndReachesTheLastRow_data()
+{
+    QTest::addColumn<bool>("searched");
+    QTest::newRow("whole list") << false;
+    QTest::newRow("keyword search") << true;
+}
+
+// Ctrl+End in a list whose rows are not all fetched (no Ctrl+A before): the current row is the
+// list's last, the document last in the list's order (by the offline flag then the id, both
+// descending), the window never held meanwhile.
+void TestSearchSelection::ctrlEndReachesTheLastRow()
+{
+    QFETCH(bool, searched);
+    FrameEditionProducts frame(nullptr);
+    frame.resize(1000, 700);
+    QVERIFY(showOnScreen(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    DBView* list = view->dbView();
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    const int total = searched ? mMatching.size() : PRODUCTS;
+    if (searched)
+        QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == total);
+    QVERIFY(rows->fetchedRowCount() < total);
+    QHeaderView* header = table->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(rows->index(0, 1)).center()));
+    GuiStall stall;
+    stall.start();
+    QVERIFY(merchantKey(Qt::Key_End, Qt::ControlModifier));
+    const bool reached = QTest::qWaitFor([&] { return list->currentRow() == total - 1; }, 120000);
+    stall.stop();
+    qInfo("Ctrl+End: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(reached, qPrintable(QString::number(list->currentRow())));
+    QVERIFY2(stall.longestMs() < STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(rows->fetchedRowCount(), total);
+    QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(total - 1, 0))));
+
+    const NetSqlTable* product = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString id = product->syncId()->sqlName();
+    QSqlQuery last(db()->database());
+    QVERIFY2(last.exec(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 ASC, %1 ASC LIMIT 1")
+                           .arg(id, product->sqlName(),
+                                searched ? QStringLiteral("WHERE %1 % %2 = 0").arg(id).arg(WORD_EVERY) : QString(),
+                                product->getField(TableProduct::F_PRODUCT_OFFLINE)->sqlName()))
+                 && last.next(),
+             qPrintable(last.lastError().text()));
+    QCOMPARE(list->currentDocId().sqlId(), last.value(0).toLongLong());
 }
 
 TM_REGISTER_TEST(TestSearchSelection);
