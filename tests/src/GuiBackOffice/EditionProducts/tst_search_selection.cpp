@@ -63,8 +63,14 @@ const bool gSearchSelectionTestPaths = [] {
 const int PRODUCTS = 100000;
 // One product in ten has the word in its name: 10,000 of them.
 const int WORD_EVERY = 10;
-// The GUI thread's longest stall allowed during an action.
+// The GUI thread's longest stall allowed during an action: 200 ms in the optimised build, which is
+// what the merchant runs; an unoptimised build, beside other work on two cores, takes up to half as
+// long again for the same steps (a quadratic selection still shows there in seconds).
+#ifdef NDEBUG
 const double STALL_MS = 200;
+#else
+const double STALL_MS = 300;
+#endif
 const QString WORD = QStringLiteral("portefeuille");
 
 } // namespace
