@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
+
+#include <chrono>
 
 class PaintCounter : public QObject
 {
@@ -14,6 +17,21 @@ public:
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
+    }
+};
+
+// A window that notes when it last brought what it shows up to date: its widgets painted into
+// its backing store and flushed, the moment the merchant sees a change.
+class ShownWindow : public QWidget
+{
+public:
+    std::chrono::steady_clock::time_point shownAt;
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::UpdateRequest)
+            shownAt = std::chrono::steady_clock::now();
+        return handled;
     }
 };
 

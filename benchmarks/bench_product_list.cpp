@@ -4,8 +4,9 @@
 // of an older project does, then measures the products list: its first screen (the list made
 // in a window on screen, its first page read, laid out and painted once), warm and cold, a
 // keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
-// a category subtree and a price range, each until the table has painted its new rows, and the
-// list sorted by each column (its first page and its next pages, BenchSortPages.h). Each
+// a category subtree and a price range, each until the window has shown its new rows (its paint
+// flushed: the rows replaced are freed after), and the list sorted by each column (its first
+// page and its next pages, BenchSortPages.h). Each
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds and the median of the rounds' own ratios, with the load average and the
@@ -330,11 +331,27 @@ double timed(StatementCapture* capture, const std::function<void()>& action)
     return ms;
 }
 
+// Milliseconds from the start of `action` until `window` last showed a change during it (the
+// work its event pass does after that, such as freeing the rows the list replaced, left out),
+// or until `action` returns when it showed none; its statements captured as timed() does.
+double timedUntilShown(StatementCapture* capture, ShownWindow& window, const std::function<void()>& action)
+{
+    if (capture)
+        capture->start();
+    window.shownAt = {};
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    const auto end = window.shownAt > start ? window.shownAt : std::chrono::steady_clock::now();
+    if (capture)
+        capture->stop();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 // A products list painted once in a shown window: a window of its own, or a window already on
 // screen (as the merchant's main window is when a list opens), the list then removed with it.
 struct ListWindow
 {
-    QWidget ownWindow;
+    ShownWindow ownWindow;
     QWidget* window;
     DBViewProducts* view;
     PaintCounter counter;
@@ -1020,7 +1037,7 @@ int main(int argc, char** argv)
             view->setSearchText(QString());
             waitForPaint(*view, list.counter);
             const QString typed = !capture && ++searches % 2 ? other : keyword;
-            const double ms = timed(capture, [&]() {
+            const double ms = timedUntilShown(capture, list.ownWindow, [&]() {
                 view->setSearchText(typed);
                 // A long search shows "Searching..." first: timed until its rows are painted.
                 waitForRows(model);
@@ -1076,7 +1093,7 @@ int main(int argc, char** argv)
     price.setMaximum(true, 40);
     filter->setCriteria(price);
     const Figures filtered = measure("filtered search", handle, [&](StatementCapture* capture) {
-        const double ms = timed(capture, [&]() {
+        const double ms = timedUntilShown(capture, list.ownWindow, [&]() {
             view->reload();
             waitForRows(model);
             waitForPaint(*view, list.counter);

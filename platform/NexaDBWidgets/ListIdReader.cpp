@@ -1,5 +1,6 @@
 #include "ListIdReader.h"
 
+#include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "SqlRowReader.h"
@@ -47,6 +48,8 @@ class Reader
 {
 public:
     static constexpr int IDLE_SECONDS = 60;
+    // How long a wait looks at its job before it sleeps.
+    static constexpr int SPIN_WAIT_US = 300;
 
     ~Reader()
     {
@@ -56,7 +59,7 @@ public:
             mStopping = true;
             for (const ListIdReader::Handle& job : mRunning)
                 job->cancelled = true;
-            mWake.notify_all();
+            wakeAll();
             workers = std::move(mWorkers);
             workers.splice(workers.end(), mEnded);
         }
@@ -96,7 +99,7 @@ public:
             chosen->used = ++mUses;
             chosen->job = job;
             chosen->delivery = Delivery {receiver, std::move(done)};
-            mWake.notify_all();
+            chosen->wake.notify_one();
         }
         for (Worker& worker : ended)
             worker.thread.join();
@@ -104,8 +107,16 @@ public:
 
     bool wait(const ListIdReader::Handle& job, int msec)
     {
+        // A short read ends within a fraction of a millisecond: looked at without sleeping
+        // first, the waiting thread's wake-up is not added to it.
+        const auto start = std::chrono::steady_clock::now();
+        const auto spinEnd =
+            start + std::min(std::chrono::microseconds(SPIN_WAIT_US), std::chrono::microseconds(msec * 1000LL));
+        while (!job->moments.finished.load() && std::chrono::steady_clock::now() < spinEnd)
+            std::this_thread::yield();
         std::unique_lock<std::mutex> lock(mMutex);
-        const bool finished = mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+        const bool finished =
+            mDone.wait_until(lock, start + std::chrono::milliseconds(msec), [&job]() { return job->finished; });
         if (finished && !job->moments.waited)
             job->moments.waited = ListIdReader::now();
         return finished;
@@ -126,7 +137,7 @@ public:
             if (worker.database == database)
                 worker.toClose.push_back(database);
         }
-        mWake.notify_all();
+        wakeAll();
         mDone.wait(lock, [this, database]() {
             return std::none_of(mWorkers.begin(), mWorkers.end(), [database](const Worker& worker) {
                 return worker.database == database;
@@ -152,13 +163,22 @@ private:
         // The database of the connection it keeps open (none: null), and those to close.
         const LocalSqlDatabase* database = nullptr;
         std::vector<const LocalSqlDatabase*> toClose;
+        // Woken alone when given a job.
+        std::condition_variable wake;
     };
+
+    // Under the lock.
+    void wakeAll()
+    {
+        for (Worker& worker : mWorkers)
+            worker.wake.notify_one();
+    }
 
     void work(std::list<Worker>::iterator self)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         for (;;) {
-            const bool woken = mWake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [this, self]() {
+            const bool woken = self->wake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [this, self]() {
                 return mStopping || self->job || !self->toClose.empty();
             });
             if (!self->toClose.empty() || (!woken && self->database)) {
@@ -205,6 +225,7 @@ private:
         job->moments.running = ListIdReader::now();
         if (!job->cancelled && !mStopping)
             ListIdReader::read(*job, false);
+        bool deliver = false;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             job->moments.finished = ListIdReader::now();
@@ -212,24 +233,25 @@ private:
             self->idle = true;
             mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
             mDone.notify_all();
-            if (!job->cancelled && !mStopping && QCoreApplication::instance() && delivery.done) {
-                // Delivered in the main thread's event loop, to a receiver still there.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [job, delivery]() {
-                        if (delivery.receiver && !job->cancelled && !job->taken) {
-                            job->taken = true;
-                            delivery.done(job);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
+            deliver = !job->cancelled && !mStopping && QCoreApplication::instance() && delivery.done;
+        }
+        // Posted once the lock is let go: a wait() sees the job finished meanwhile.
+        if (deliver) {
+            // Delivered in the main thread's event loop, to a receiver still there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [job, delivery]() {
+                    if (delivery.receiver && !job->cancelled && !job->taken) {
+                        job->taken = true;
+                        delivery.done(job);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
 
     std::mutex mMutex;
     std::condition_variable mDone;
-    std::condition_variable mWake;
     std::vector<ListIdReader::Handle> mRunning;
     // The threads, and those ended, to be joined.
     std::list<Worker> mWorkers;
@@ -739,16 +761,48 @@ bool sameStatements(const QVector<ListIdReader::Statement>& a, const QVector<Lis
     return true;
 }
 
-// Runs `setup` on `db`; the failure, if any.
-QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
+// The statement of `sql` on the calling thread's connection to `database`: on a connection
+// kept open, the one its session prepared for that text before (prepared once); else one
+// prepared in `own`. Null with `error` when it can't be prepared.
+QSqlQuery* statementFor(const LocalSqlDatabase* database, const QSqlDatabase& db, const QString& sql, bool kept,
+                        QSqlQuery& own, QString& error)
+{
+    if (kept) {
+        Errorable failure;
+        SqlSession* session = SqlSession::get(database, &failure);
+        QSqlQuery* query = session ? session->preparedRecent(sql, &failure) : nullptr;
+        if (!query)
+            error = failure.errorMessage() + QStringLiteral(" in ") + sql;
+        return query;
+    }
+    own = QSqlQuery(db);
+    own.setForwardOnly(true);
+    if (!own.prepare(sql)) {
+        error = own.lastError().text() + QStringLiteral(" in ") + sql;
+        return nullptr;
+    }
+    return &own;
+}
+
+// Runs `setup` on `db` (its statements kept by the session on a kept connection); the
+// failure, if any.
+QString setUp(const LocalSqlDatabase* database, const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup,
+              bool kept)
 {
     for (const ListIdReader::Statement& step : setup) {
-        QSqlQuery query(db);
-        bool ran = query.prepare(step.sql);
-        for (int i = 0; ran && i < step.values.size(); ++i)
-            query.bindValue(i, step.values.at(i));
-        if (!ran || !query.exec())
-            return query.lastError().text() + QStringLiteral(" in ") + step.sql;
+        QSqlQuery own;
+        QString error;
+        QSqlQuery* query = statementFor(database, db, step.sql, kept, own, error);
+        if (!query)
+            return error;
+        SqlRowReader rows(query);
+        if (rows.exec(step.values)) {
+            while (rows.next()) {
+            }
+        }
+        if (rows.failed() || !rows.isValid())
+            return (rows.isValid() ? rows.errorMessage() : QStringLiteral("not a SQLite statement")) + QStringLiteral(" in ")
+                + step.sql;
     }
     return QString();
 }
@@ -776,16 +830,15 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                 && dataVersion(sqlite) == tKeptSetup.version;
             if (!kept) {
                 tKeptSetup = KeptSetup();
-                error = setUp(db, request.setup);
+                error = setUp(request.database, db, request.setup, !closeConnection);
                 if (error.isEmpty() && !closeConnection && !request.setup.isEmpty())
                     tKeptSetup = KeptSetup {request.database, request.setup, dataVersion(sqlite)};
             }
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            if (error.isEmpty() && !query.prepare(sql)) {
-                error = query.lastError().text() + QStringLiteral(" in ") + sql;
-            } else if (error.isEmpty()) {
-                SqlRowReader rows(&query);
+            QSqlQuery own;
+            QSqlQuery* query = error.isEmpty() ? statementFor(request.database, db, sql, !closeConnection, own, error)
+                                               : nullptr;
+            if (query) {
+                SqlRowReader rows(query);
                 if (rows.exec(values)) {
                     while (rows.next()) {
                         const long long id = rows.integer(0);
@@ -816,8 +869,7 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                 else if (rows.failed())
                     error = rows.errorMessage() + QStringLiteral(" in ") + sql;
             }
-            query.finish();
-            query = QSqlQuery();
+            own = QSqlQuery();
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
         hookConnection(sqlite, false);
