@@ -49,7 +49,7 @@ class Reader
 public:
     static constexpr int IDLE_SECONDS = 60;
     // How long a wait looks at its job before it sleeps.
-    static constexpr int SPIN_WAIT_US = 300;
+    static constexpr int SPIN_WAIT_US = 1000;
 
     ~Reader()
     {
