@@ -229,8 +229,14 @@ const int SORT_PAGES = 20;
 
 QString loadAverage();
 double median(QVector<double> values);
-// Interleaved rounds of the keyword index's build and its plain baseline.
-const int INDEX_ROUNDS = 3;
+// Interleaved rounds of the keyword index's build and its plain baseline: about two seconds of
+// builds, an odd count from 3 to 15 (a small catalogue's builds take milliseconds, which the
+// load moves most).
+int indexRounds(double buildMs)
+{
+    const int rounds = qBound(3, int(2000 / qMax(1.0, buildMs)), 15);
+    return rounds % 2 ? rounds : rounds - 1;
+}
 
 // Fills the open `project` with `count` products in two languages (the first one made current)
 // and builds its keyword index, saying how long each took.
@@ -275,7 +281,8 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
     if (firstMs < 0)
         return false;
     QVector<double> ours, plain, ratios;
-    for (int round = 0; round < INDEX_ROUNDS; ++round) {
+    const int rounds = indexRounds(firstMs);
+    for (int round = 0; round < rounds; ++round) {
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
                 ours << build();
@@ -292,7 +299,7 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
     const double ratio = median(ratios);
     std::printf("full-text index built in %.0f ms the first time; medians of %d interleaved rounds: ours %.0f ms, plain "
                 "FTS5 build of the same texts %.0f ms: %.2fx (of the medians %.2fx; target 1.5x): %s (load %s)\n",
-                firstMs, INDEX_ROUNDS, indexMs, plainMs, ratio, plainMs > 0 ? indexMs / plainMs : -1.0,
+                firstMs, rounds, indexMs, plainMs, ratio, plainMs > 0 ? indexMs / plainMs : -1.0,
                 plainMs > 0 && ratio > 0 && ratio <= 1.5 ? "met" : "MISSED", qPrintable(loadAverage()));
     return true;
 }
