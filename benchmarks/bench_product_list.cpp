@@ -657,8 +657,8 @@ bool measureSearchSelection(const QString& keyword, int count)
     DBView* list = found.view->dbView();
     const DBViewModel* rows = list->model();
     QTableView* table = list->tableView();
-    const auto waitUntil = [](const std::function<bool()>& done) {
-        QDeadlineTimer deadline(600000);
+    const auto waitUntil = [](const std::function<bool()>& done, int msec = 600000) {
+        QDeadlineTimer deadline(msec);
         while (!done() && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         return done();
@@ -683,7 +683,9 @@ bool measureSearchSelection(const QString& keyword, int count)
         stall.start();
         timer.start();
         found.view->setSearchText(text);
-        const bool done = waitUntil([&]() { return listed(total) && list->selectedCount() == matching; });
+        // The list read, then its selection restored (at once, or page by page as it is fetched).
+        const bool done = waitUntil([&]() { return listed(total); })
+            && waitUntil([&]() { return list->selectedCount() == matching; }, 5000);
         const double ms = timer.nsecsElapsed() / 1e6;
         stall.stop();
         const bool stepMet = done && stall.longestMs() < targetMs;

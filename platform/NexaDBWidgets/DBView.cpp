@@ -38,7 +38,7 @@
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 // A selection larger than this is not kept through a reload (reading its ids would hold the window).
-const int KEPT_SELECTION_MAX = 100000;
+const int KEPT_SELECTION_MAX = 500000;
 // Rows selected or unselected at once up to which the order of the selection is kept.
 const int ORDERED_SELECTION_MAX = 1000;
 const int DEFAULT_ROW_HEIGHT = 26;
