@@ -2,6 +2,7 @@
 // Waiting for a widget's paint as the merchant sees it: its paint events counted by a filter
 // installed on it, events processed until one more has come.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -45,11 +46,13 @@ inline int waitForPaint(PaintCounter& counter)
     return counter.paints - before;
 }
 
-// Processes events until `done` holds (at most 1000 rounds); whether it holds.
+// Processes events until `done` holds (at most a minute: a million rows are counted on a
+// reading thread meanwhile); whether it holds.
 template <typename Done>
 bool processEventsUntil(Done done)
 {
-    for (int i = 0; i < 1000 && !done(); ++i)
-        QApplication::processEvents();
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return done();
 }
