@@ -1,10 +1,15 @@
 #include "WizardInstallDialog.h"
 
+#include "BaseThreadSynchroGlobal.h"
 #include "ConnexionWalletDialog.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "Project.h"
 #include "WizardSlideProgress.h"
 
 namespace {
+// The share of the overall bar that the install takes; the sending of the data has the rest.
+const qreal INSTALL_SHARE = 0.8;
+
 CustomSettingNexaDBInstall& installStore()
 {
     static CustomSettingNexaDBInstall settings;
@@ -35,15 +40,22 @@ WizardInstallDialog::WizardInstallDialog(QWidget* parent, Project* project)
 WizardInstallDialog::~WizardInstallDialog()
 {
     stopWork();
+    releaseSynchronisation();
 }
 
 void WizardInstallDialog::prepareWork()
 {
+    releaseSynchronisation();
+    mDataSend = DataSend::NotStarted;
+    mDataSendError.clear();
+    mDataSendSkipped.clear();
     mOperation.reset(new ServerInstallOperation(connexion(), project(), password()));
     mOperation->setTesterConfig(mTesterConfig);
     mOperation->setTransferOptions(mOptions);
-    connect(mOperation.get(), &ServerInstallOperation::progress, progressSlide(),
-            qOverload<qreal>(&WizardSlideProgress::setProgress));
+    WizardSlideProgress* slide = progressSlide();
+    const qreal share = project() && project()->threadSync() ? INSTALL_SHARE : 1.0;
+    connect(mOperation.get(), &ServerInstallOperation::progress, slide,
+            [slide, share](qreal done) { slide->setProgress(share * done); });
     connect(mOperation.get(), &ServerInstallOperation::stepChanged, progressSlide(),
             qOverload<const QString&>(&WizardSlideProgress::setSubProgress));
 }
@@ -62,10 +74,100 @@ void WizardInstallDialog::cancelWork()
         mOperation->cancel();
 }
 
+bool WizardInstallDialog::startLastStep()
+{
+    BaseThreadSynchroGlobal* synchronisation = project() ? project()->threadSync() : nullptr;
+    if (!synchronisation)
+        return false;
+    WizardSlideProgress* slide = progressSlide();
+    slide->setProgress(INSTALL_SHARE);
+    slide->setSubProgress(0.0);
+    slide->setSubProgress(tr("Sending the shop's data"));
+    // Queued: both are emitted on the synchronisation's thread.
+    connect(synchronisation, &BaseThreadSynchroGlobal::syncFinished, this, &WizardInstallDialog::onDataSent);
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::progressUpdatePack, slide,
+            qOverload<qreal>(&WizardSlideProgress::setSubProgress));
+    mSynchronisation = synchronisation;
+    if (!project()->syncServer()) {
+        releaseSynchronisation();
+        mDataSend = DataSend::Failed;
+        mDataSendError = tr("A synchronisation already runs.");
+        return false;
+    }
+    mDataSend = DataSend::Running;
+    return true;
+}
+
+void WizardInstallDialog::stopLastStep()
+{
+    if (mSynchronisation && mDataSend == DataSend::Running)
+        mSynchronisation->requestInterruption();
+}
+
+QString WizardInstallDialog::lastStepStopQuestion() const
+{
+    return tr("The shop is installed. Stop sending its data? They then reach the shop with the next synchronisation.");
+}
+
+void WizardInstallDialog::releaseSynchronisation()
+{
+    if (mSynchronisation)
+        disconnect(mSynchronisation, nullptr, this, nullptr);
+    disconnect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::progressUpdatePack, progressSlide(),
+               nullptr);
+    mSynchronisation = nullptr;
+}
+
+void WizardInstallDialog::onDataSent()
+{
+    const BaseThreadSynchroGlobal* synchronisation = mSynchronisation;
+    releaseSynchronisation();
+    if (mDataSend != DataSend::Running || !synchronisation)
+        return;
+    if (synchronisation->lastRunSucceeded()) {
+        mDataSend = DataSend::Sent;
+        mDataSendSkipped = synchronisation->runFailedSteps();
+    } else if (synchronisation->lastRunInterrupted()) {
+        mDataSend = DataSend::Stopped;
+    } else {
+        mDataSend = DataSend::Failed;
+        mDataSendError = serverErrorText(int(synchronisation->lastRunServerCode()), synchronisation->errorMessage());
+        if (mDataSendError.isEmpty())
+            mDataSendError = tr("The synchronisation did not complete.");
+    }
+    lastStepEnded();
+}
+
 QString WizardInstallDialog::finishText() const
 {
-    QString text = tr("The shop is installed at %1.\nLater changes are sent with the synchronisation.")
-                       .arg(connexion().publicFullAdress());
+    const QString address = connexion().publicFullAdress();
+    QString text;
+    switch (mDataSend) {
+    case DataSend::Sent:
+        text = tr("The shop is installed at %1 and holds the project's data.\nLater changes are sent with the "
+                  "synchronisation.").arg(address);
+        if (!mDataSendSkipped.isEmpty())
+            text += QLatin1Char('\n') + tr("Not done: %1. The next synchronisation tries again.")
+                                            .arg(mDataSendSkipped.join(QStringLiteral("; ")));
+        break;
+    case DataSend::Failed:
+        text = tr("The shop is installed at %1, but its data could not be sent: %2\nThe catalogue reaches the shop with "
+                  "the next synchronisation.").arg(address, mDataSendError);
+        break;
+    case DataSend::NotStarted:
+        // A program without synchronisation.
+        if (!project() || !project()->threadSync()) {
+            text = tr("The shop is installed at %1.\nLater changes are sent with the synchronisation.").arg(address);
+            break;
+        }
+        // Else stopped before the last step.
+        Q_FALLTHROUGH();
+    case DataSend::Stopped:
+    case DataSend::Running:
+        text = tr("The shop is installed at %1. You stopped the sending of its data: the catalogue reaches the shop "
+                  "with the next synchronisation.").arg(address);
+        break;
+    }
     QStringList kept;
     if (mOperation) {
         for (const StructureDifference& difference : mOperation->structureDifferences()) {

@@ -2,7 +2,10 @@
 // Installs the open project's shop on the server of a wallet connection (WizardServerDialog's
 // course): the merchant chooses the connection and the shop's admin password (typed twice), then
 // ServerInstallOperation tests the host, sends the files, creates the shop's database and
-// stores the server in the project. The application gives its wording once at start-up.
+// stores the server in the project. The last step sends the shop's data with the project's own
+// synchronisation (Project::syncServer), its progress shown on the progress slide; stopped or
+// failed, the install stays done, the data wait for the next synchronisation and the finish
+// slide says so. The application gives its wording once at start-up.
 //
 //   WizardInstallDialog wizard(this);
 //   wizard.exec();
@@ -10,7 +13,11 @@
 #include "ServerInstallOperation.h"
 #include "WizardServerDialog.h"
 
+#include <QPointer>
+
 #include <memory>
+
+class BaseThreadSynchroGlobal;
 
 class WizardInstallDialog : public WizardServerDialog
 {
@@ -27,14 +34,29 @@ public:
     static void setCustomSettings(const CustomSettingNexaDBInstall& settings);
     static CustomSettingNexaDBInstall customSettings();
 
+    // What became of the sending of the shop's data.
+    enum class DataSend { NotStarted, Running, Sent, Stopped, Failed };
+    DataSend dataSend() const { return mDataSend; }
+
 protected:
     void prepareWork() override;
     bool runWork(QString& error) override;
     void cancelWork() override;
     QString finishText() const override;
+    bool startLastStep() override;
+    void stopLastStep() override;
+    QString lastStepStopQuestion() const override;
 
 private:
+    void onDataSent();
+    // Lets go of the synchronisation's signals.
+    void releaseSynchronisation();
+
     std::unique_ptr<ServerInstallOperation> mOperation;
     ServerTesterConfig mTesterConfig;
     CurlClient::Options mOptions;
+    QPointer<BaseThreadSynchroGlobal> mSynchronisation;
+    DataSend mDataSend = DataSend::NotStarted;
+    QString mDataSendError;      // why the sending failed
+    QStringList mDataSendSkipped; // steps of the synchronisation that failed while it went on
 };

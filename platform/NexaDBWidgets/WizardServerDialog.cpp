@@ -8,6 +8,7 @@
 #include "MessageBoxDravo.h"
 #include "Project.h"
 #include "ServerErrorCode.h"
+#include "UnattendedClose.h"
 #include "WizardSlideError.h"
 #include "WizardSlideFinish.h"
 #include "WizardSlideProgress.h"
@@ -140,6 +141,10 @@ WizardServerDialog::~WizardServerDialog()
 
 void WizardServerDialog::stopWork()
 {
+    if (mLastStepRunning) {
+        mLastStepRunning = false;
+        stopLastStep();
+    }
     if (!mWorker)
         return;
     disconnect(mWorker, nullptr, this, nullptr);
@@ -177,7 +182,7 @@ QString WizardServerDialog::password() const
 
 bool WizardServerDialog::isWorking() const
 {
-    return mWorker && mWorker->isRunning();
+    return (mWorker && mWorker->isRunning()) || mLastStepRunning;
 }
 
 int WizardServerDialog::exec()
@@ -200,10 +205,15 @@ void WizardServerDialog::reject()
     if (isWorking()) {
         // Yes after the worker's end (its finish not yet shown) stops nothing: the finish or
         // error slide comes.
-        if (mStopQuestion.ask(this, windowTitle(), tr("Stop the operation under way?")) && isWorking()) {
+        const QString question = mLastStepRunning ? lastStepStopQuestion() : tr("Stop the operation under way?");
+        if (mStopQuestion.ask(this, windowTitle(), question) && isWorking()) {
             mCloseWhenDone = true;
-            mWorker->requestInterruption();
-            cancelWork();
+            if (mLastStepRunning) {
+                stopLastStep();
+            } else {
+                mWorker->requestInterruption();
+                cancelWork();
+            }
         }
         return;
     }
@@ -269,15 +279,44 @@ void WizardServerDialog::onWorkFinished()
         showFailure(error);
     } else {
         mSucceeded = true;
-        mProgress->setProgress(1);
-        mFinish->setText(finishText());
-        requestChangeIndex(SLIDE_FINISH, false);
+        // A stop asked meanwhile leaves the last step unstarted.
+        if (!mCloseWhenDone && startLastStep()) {
+            mLastStepRunning = true;
+            return;
+        }
+        showFinish();
     }
     // Work done before the stop reached it stays shown as done.
     const bool close = mCloseWhenDone && !done;
     mCloseWhenDone = false;
     if (close)
         Wizard::reject();
+}
+
+QString WizardServerDialog::lastStepStopQuestion() const
+{
+    return tr("Stop the operation under way?");
+}
+
+void WizardServerDialog::lastStepEnded()
+{
+    if (!mLastStepRunning)
+        return;
+    mLastStepRunning = false;
+    mStopQuestion.workEnded();
+    showFinish();
+    // The work is done: a stop leaves the finish shown, unless nobody is there to read it.
+    const bool close = mCloseWhenDone && UnattendedClose::isOn();
+    mCloseWhenDone = false;
+    if (close)
+        Wizard::reject();
+}
+
+void WizardServerDialog::showFinish()
+{
+    mProgress->setProgress(1);
+    mFinish->setText(finishText());
+    requestChangeIndex(SLIDE_FINISH, false);
 }
 
 void WizardServerDialog::showFailure(const QString& error)

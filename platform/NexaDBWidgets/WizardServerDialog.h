@@ -5,13 +5,17 @@
 //   SLIDE_PASSWORD:  the shop admin password (typed twice for a new one); Next warns first when
 //                    the shop's address is plain http (AuthenticationWidget::confirmPlainHttp);
 //   SLIDE_PROGRESS:  the work, run by runWork() on a worker thread, then finishWork() on the GUI
-//                    thread;
+//                    thread, then the wizard's last step if it has one (startLastStep(): work
+//                    that runs on its own once the work is done, such as a synchronisation);
 //   SLIDE_FINISH or SLIDE_ERROR: what was done, or why it failed (never both).
 // exec() of a project already connected to a server first asks the detach question (unless told
 // not to, setDetachAsked): No leaves the wizard unopened; Yes detaches the project when the work
 // starts. While the work runs, closing asks whether to stop it; Yes closes the wizard once the
 // work has stopped, unless it was done before the stop reached it: the finish slide then says
 // so. A question still open when the work ends goes, the finish or error slide saying what holds.
+// The last step is stopped the same way; the work stays done, and the finish slide comes once the
+// step has stopped (the wizard closes then only while the program closes with nobody there). A
+// stop asked before the work's end leaves the last step unstarted.
 // The password stays in memory; once the work succeeded it goes to the connection in the wallet,
 // where the application's password provider finds it.
 
@@ -51,8 +55,9 @@ public:
     WizardSlideProgress* progressSlide() const { return mProgress; }
     WizardSlideFinish* finishSlide() const { return mFinish; }
     WizardSlideError* errorSlide() const { return mError; }
-    // The work ran and succeeded.
+    // The work ran and succeeded (whatever became of the last step).
     bool succeeded() const { return mSucceeded; }
+    // The work or the last step runs.
     bool isWorking() const;
 
     // The detach question first, for a project connected to a server (unless not to be asked:
@@ -85,6 +90,17 @@ protected:
     virtual bool finishWork(QString& error);
     virtual QString finishText() const = 0;
 
+    // GUI thread, once finishWork() succeeded: starts the wizard's last step, which runs on its
+    // own and ends with lastStepEnded(); true when it started (the progress slide stays until
+    // then), false when there is none (the finish slide comes at once).
+    virtual bool startLastStep() { return false; }
+    // Asked from the GUI thread while the last step runs: the merchant's stop, the wizard's end.
+    virtual void stopLastStep() {}
+    // The question asked before the last step is stopped.
+    virtual QString lastStepStopQuestion() const;
+    // The last step ended, done, stopped or failed: the finish slide comes with finishText().
+    void lastStepEnded();
+
     // Stops the work and waits for its end, the GUI thread's events going on meanwhile (the work
     // may wait for them). Each wizard's destructor calls it before its own members go.
     void stopWork();
@@ -96,6 +112,7 @@ private:
     void startWork();
     void onWorkFinished();
     void showFailure(const QString& error);
+    void showFinish();
 
     Project* mProject;
     QString mQuestionDetach;
@@ -104,6 +121,7 @@ private:
     bool mCloseWhenDone = false;
     StopWorkQuestion mStopQuestion;
     bool mSucceeded = false;
+    bool mLastStepRunning = false;
     ServerSettings mConnexion;
     QLabel* mConnexionLabel;
     QPushButton* mChoose;

@@ -6651,6 +6651,42 @@ Later changes are sent with the synchronisation.</translation>
             <numerusform>and %n more (see the log).</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Sending the shop&apos;s data</source>
+        <translation>Sending the shop&apos;s data</translation>
+    </message>
+    <message>
+        <source>A synchronisation already runs.</source>
+        <translation>A synchronisation already runs.</translation>
+    </message>
+    <message>
+        <source>The shop is installed. Stop sending its data? They then reach the shop with the next synchronisation.</source>
+        <translation>The shop is installed. Stop sending its data? They then reach the shop with the next synchronisation.</translation>
+    </message>
+    <message>
+        <source>The synchronisation did not complete.</source>
+        <translation>The synchronisation did not complete.</translation>
+    </message>
+    <message>
+        <source>The shop is installed at %1 and holds the project&apos;s data.
+Later changes are sent with the synchronisation.</source>
+        <translation>The shop is installed at %1 and holds the project&apos;s data.
+Later changes are sent with the synchronisation.</translation>
+    </message>
+    <message>
+        <source>Not done: %1. The next synchronisation tries again.</source>
+        <translation>Not done: %1. The next synchronisation tries again.</translation>
+    </message>
+    <message>
+        <source>The shop is installed at %1, but its data could not be sent: %2
+The catalogue reaches the shop with the next synchronisation.</source>
+        <translation>The shop is installed at %1, but its data could not be sent: %2
+The catalogue reaches the shop with the next synchronisation.</translation>
+    </message>
+    <message>
+        <source>The shop is installed at %1. You stopped the sending of its data: the catalogue reaches the shop with the next synchronisation.</source>
+        <translation>The shop is installed at %1. You stopped the sending of its data: the catalogue reaches the shop with the next synchronisation.</translation>
+    </message>
 </context>
 <context>
     <name>WizardJoinDialog</name>

@@ -16,13 +16,18 @@
 #include "BaseThreadSynchroGlobal.h"
 #include "HTTPCurl.h"
 #include "LocalSqlDatabase.h"
+#include "SecretStore.h"
 #include "ServerInstallOperation.h"
+#include "ServerPasswordProvider.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTextDocumentFragment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -101,6 +106,18 @@ inline HostSetUp openDemoShopOnHost(ShopServerFixture& servers, const QTemporary
         setUp.error = QStringLiteral("the demo shop can't be opened");
     }
 #endif
+    return setUp;
+}
+
+// openDemoShopOnHost, with what the server wizards find in the application: the wallet's
+// passwords in its protected file (no keyring runs here), the shop's wording of the wizards and
+// the admin password provider that reads the wallet.
+inline HostSetUp openDemoShopForServerWizards(ShopServerFixture& servers, const QTemporaryDir& dir)
+{
+    qputenv(SecretStore::ENV_STORE, "file");
+    HostSetUp setUp = openDemoShopOnHost(servers, dir);
+    MarketDatabaseModel::initCustomTranslationNexaDBForShop();
+    ServerPasswordProvider::install();
     return setUp;
 }
 
@@ -226,4 +243,39 @@ inline QJsonObject classConstantsReadByHost(const ShopServerFixture& servers, co
     if (http.HTTPResponseCode() != 200)
         qWarning() << http.HTTPResponseCode() << body << servers.apacheLog();
     return QJsonDocument::fromJson(body).object();
+}
+
+// The names of the products that the storefront's home page at `shopUrl` lists, sorted; its
+// "No products yet." gives none. Empty with the reason in `why` when the page is not the
+// storefront's.
+inline QStringList storefrontProductNames(const QString& shopUrl, QString* why)
+{
+    HTTPCurl http;
+    QByteArray body;
+    http.getData(shopUrl + QStringLiteral("shop_index.php"), body);
+    const QString page = QString::fromUtf8(body);
+    static const QRegularExpression item(QStringLiteral("<li class=\"product\"><span class=\"name\">([^<]*)</span>"));
+    QStringList names;
+    for (auto match = item.globalMatch(page); match.hasNext();)
+        names << QTextDocumentFragment::fromHtml(match.next().captured(1)).toPlainText();
+    if (http.HTTPResponseCode() != 200 || (names.isEmpty() && !page.contains(QStringLiteral("No products yet."))))
+        *why = QStringLiteral("the storefront answered %1: %2").arg(http.HTTPResponseCode()).arg(page.left(2000));
+    names.sort();
+    return names;
+}
+
+// The names, in the storefront's language (the project's first), of the open project's products
+// that are online, sorted.
+inline QStringList onlineProductNames()
+{
+    QSqlQuery query(ProjectShop::instance()->activeLocalDB()->database());
+    query.exec(QStringLiteral(
+        "SELECT COALESCE(l.vc_128_loc_name, '') FROM product p LEFT JOIN product_loc l ON l.sqlid_fk_product_id = "
+        "p.sqlid_reserved_id AND l.sqlid_fk_system_lang_id = (SELECT sqlid_reserved_id FROM system_lang ORDER BY "
+        "COALESCE(int_reserved_position, 0), sqlid_reserved_id LIMIT 1) WHERE COALESCE(p.bool_product_offline, 0) = 0"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    names.sort();
+    return names;
 }

@@ -147,10 +147,7 @@ private slots:
 #ifndef TM_DEMO_PROJECTS_DIR
         TM_MISSING("the build makes no demo projects");
 #else
-        qputenv(SecretStore::ENV_STORE, "file");
-        TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
-        MarketDatabaseModel::initCustomTranslationNexaDBForShop();
-        ServerPasswordProvider::install();
+        TM_VERIFY_ON_HOST(openDemoShopForServerWizards(mServers, mDir));
         QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("copy")));
         QString why;
         QVERIFY2(mServers.makeShop("wizshop", "wizshop", &mConnexion, &why), qPrintable(why));
@@ -207,7 +204,8 @@ private slots:
         QVERIFY(wallet.remove(settings.connexionId()));
     }
 
-    // The demo project installed through the wizard's own widgets; its admin password then sits
+    // The demo project installed through the wizard's own widgets, its data sent by its last
+    // step; its admin password then sits
     // with the connection in the wallet, where the application's provider finds it. Each thing
     // is asked once: the dashboard's pause switch, which asks the shop its state as soon as the
     // project is installed, does not have the password asked again, and the plain http warning
@@ -261,6 +259,14 @@ private slots:
                  qPrintable(wizard.errorSlide()->errorString() + "\n" + mServers.apacheLog()));
         QVERIFY(wizard.succeeded());
         QVERIFY(wizard.finishSlide()->text().contains(mConnexion.publicFullAdress()));
+        QVERIFY(wizard.dataSend() == WizardInstallDialog::DataSend::Sent);
+        QVERIFY2(wizard.finishSlide()->text().contains("holds the project's data"), qPrintable(wizard.finishSlide()->text()));
+        // Its last step sent the project's data: the storefront lists its online products.
+        QString why;
+        const QStringList storefront = storefrontProductNames(mConnexion.publicFullAdress(), &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(storefront.size() >= 12);
+        QCOMPARE(storefront, onlineProductNames());
         QVERIFY(project->isConnectedToCloud());
         QCOMPARE(project->webServiceSettings().connexionId(), mConnexion.connexionId());
         ServerSettings saved;

@@ -5,6 +5,7 @@
 #include "tst_developer_menu.h"
 #include "tst_first_look.h"
 #include "tst_forced_close.h"
+#include "tst_install_sends_data.h"
 #include "tst_long_open.h"
 #include "tst_one_window.h"
 #include "tst_project_manager.h"
@@ -429,7 +430,7 @@ int main(int argc, char** argv)
     file.close();
     return runNamedTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
-                    TestDashboardSync,
+                    TestDashboardSync, TestInstallSendsData,
                     TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen,
                     TestQuitUnsaved, TestForcedClose, TestOneWindow>(argc, argv);
 }

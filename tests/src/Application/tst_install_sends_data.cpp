@@ -1,0 +1,233 @@
+#include "tst_install_sends_data.h"
+
+#include "ConditionWait.h"
+#include "DemoShopOnHost.h"
+#include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "MissingPart.h"
+#include "ModalWidgets.h"
+#include "TestFiles.h"
+
+#include "AuthenticationCacheManager.h"
+#include "BaseThreadSynchroGlobal.h"
+#include "ConnexionWalletDialog.h"
+#include "ConnexionWalletManager.h"
+#include "DashboardWidget.h"
+#include "DocumentGlobalShopParameters.h"
+#include "FileUtils.h"
+#include "MarketDatabaseModel.h"
+#include "ModulePayment.h"
+#include "ProjectShop.h"
+#include "SecretStore.h"
+#include "ServerPasswordProvider.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
+#include "WizardInstallDialog.h"
+#include "WizardSlideError.h"
+#include "WizardSlideFinish.h"
+#include "WizardSlideProgress.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QString ADMIN_PASSWORD = QStringLiteral("Install-Sends-Data-86");
+// A wait for the servers' work, not a speed target.
+const int WORK_WAIT_MSEC = 300000;
+
+// What the host does with the synchronisation's first call to the shop (its count of what to
+// receive) while the flag file is there: holds it until the flag goes, or answers 500.
+enum class FirstCall { Held, Failing };
+
+// The flag and the mark the script leaves once it holds a call, in a folder the web server writes.
+QString flagFile(const ShopServerFixture& servers)
+{
+    return servers.root() + QStringLiteral("/first_call/flag");
+}
+QString heldMark(const ShopServerFixture& servers)
+{
+    return servers.root() + QStringLiteral("/first_call/held");
+}
+
+// Opens a new copy of the demo shop, ready for the check-up before synchronisation.
+bool openDemoCopy(const QString& folder, QString* why)
+{
+    ProjectShop* project = ProjectShop::instance();
+    project->closeProject();
+    if (!FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder)
+        || !project->openProject(folder, false, nullptr)) {
+        *why = QStringLiteral("the demo shop's copy can't be opened: ") + project->errorMessage();
+        return false;
+    }
+    DocumentGlobalShopParameters parameters(project->activeLocalDB(), -1);
+    parameters.setContactEmail(QStringLiteral("contact@fashion.example"));
+    QList<Document> payments;
+    if (!parameters.saveAndMarkAsUpdated() || !ModulePayment::retrievePaymentSystems(project->activeLocalDB(), payments)
+        || (payments.isEmpty() && !ModulePayment::createDemoPayments(project->activeLocalDB()))) {
+        *why = QStringLiteral("the shop's e-mail or payments can't be set");
+        return false;
+    }
+    return true;
+}
+
+// The wizard's course as the merchant runs it: the wallet's connection `id`, the admin password
+// twice, Yes to sending it over plain http.
+void runInstallCourse(WizardInstallDialog* wizard, const QString& id)
+{
+    onNextModal<ConnexionWalletDialog>([id](ConnexionWalletDialog* wallet) {
+        const ModalInHand hand(wallet);
+        auto* list = wallet->findChild<QListWidget*>(QStringLiteral("connexions"));
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString() == id)
+                merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        }
+        merchantClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    });
+    merchantClick(wizard->buttonChooseConnexion());
+    QVERIFY(wizard->buttonNext()->isEnabled());
+    merchantClick(wizard->buttonNext());
+    merchantTypeInto(wizard->passwordEdit(), ADMIN_PASSWORD);
+    merchantTypeInto(wizard->passwordConfirmEdit(), ADMIN_PASSWORD);
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); });
+    merchantClick(wizard->buttonNext());
+}
+
+} // namespace
+
+void TestInstallSendsData::initTestCase()
+{
+#ifndef TM_DEMO_PROJECTS_DIR
+    TM_MISSING("the build makes no demo projects");
+#else
+    TM_VERIFY_ON_HOST(openDemoShopForServerWizards(mServers, mDir));
+    // Before every request of every shop of the host (its root's .htaccess): the first call's
+    // hold or failure while the flag is there.
+    const QString script = mServers.root() + QStringLiteral("/first_call/first_call.php");
+    QVERIFY(QDir().mkpath(QFileInfo(script).absolutePath()));
+    QVERIFY(QFile::setPermissions(QFileInfo(script).absolutePath(), QFileDevice::Permissions(0x7777)));
+    writeFile(script, QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
+                                     "if (is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData' && ($tmCall['action'] ?? '') === 'count'"
+                                     " && is_file('%1')) {\n"
+                                     "    if (trim((string) file_get_contents('%1')) === 'fail') {\n"
+                                     "        http_response_code(500);\n        exit;\n    }\n"
+                                     "    touch('%2');\n"
+                                     "    for ($i = 0; is_file('%1') && $i < 1200; ++$i) {\n        usleep(50000);\n        clearstatcache();\n    }\n"
+                                     "}\nunset($tmCall);\n")
+                          .arg(flagFile(mServers), heldMark(mServers))
+                          .toUtf8());
+    writeFile(mServers.root() + QStringLiteral("/.htaccess"), QStringLiteral("php_value auto_prepend_file %1\n").arg(script).toUtf8());
+#endif
+}
+
+void TestInstallSendsData::cleanupTestCase()
+{
+    AuthenticationCacheManager().removeCache();
+    leaveDemoShopOnHost(mServers);
+}
+
+void TestInstallSendsData::lastStepCut_data()
+{
+    QTest::addColumn<int>("firstCall");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("stopped by the merchant") << int(FirstCall::Held) << "You stopped the sending of its data";
+    QTest::newRow("failing") << int(FirstCall::Failing) << "but its data could not be sent: ";
+}
+
+// Stopped or failing, the last step leaves the shop installed and empty, the last page saying
+// that the catalogue comes with the next synchronisation; stopped, the tile shows what waits. The
+// tile's synchronisation then fills the storefront with the project's online products.
+void TestInstallSendsData::lastStepCut()
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    QFETCH(int, firstCall);
+    QFETCH(QString, said);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
+    QString why;
+    QVERIFY2(openDemoCopy(mDir.filePath(tag), &why), qPrintable(why));
+    ServerSettings connexion;
+    QVERIFY2(mServers.makeShop(tag, tag, &connexion, &why), qPrintable(why));
+    connexion.setName(tag);
+    QVERIFY(ConnexionWalletManager().save(connexion));
+    QVERIFY(QFile::remove(heldMark(mServers)) || !QFile::exists(heldMark(mServers)));
+    writeFile(flagFile(mServers), firstCall == int(FirstCall::Failing) ? "fail" : "hold");
+    const auto letGo = qScopeGuard([this] { QFile::remove(flagFile(mServers)); });
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* dashboard = new DashboardWidget(&window);
+    layout->addWidget(dashboard);
+    window.resize(1100, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TuileItemWidget* tile = dashboard->tuileBoard()->getTuile(QStringLiteral("synchronize"));
+    QVERIFY(tile);
+
+    QString finish;
+    QString stopAsked;
+    bool installed = false;
+    bool missed = false;
+    onNextModal<WizardInstallDialog>([&](WizardInstallDialog* wizard) {
+        const ModalInHand hand(wizard);
+        runInstallCourse(wizard, connexion.connexionId());
+        if (firstCall == int(FirstCall::Held)) {
+            // The install done, its last step waits for the shop's answer: the merchant stops it.
+            const bool held = QTest::qWaitFor([this] { return QFile::exists(heldMark(mServers)); }, WORK_WAIT_MSEC);
+            QVERIFY2(held, qPrintable(wizard->errorSlide()->errorString() + QLatin1Char('\n') + mServers.apacheLog()));
+            QVERIFY(wizard->succeeded());
+            QCOMPARE(wizard->currentIndex(), int(WizardServerDialog::SLIDE_PROGRESS));
+            QCOMPARE(wizard->progressSlide()->subProgressText(), WizardInstallDialog::tr("Sending the shop's data"));
+            onNextModal<QMessageBox>([&stopAsked](QMessageBox* box) {
+                stopAsked = box->text();
+                merchantClick(box->button(QMessageBox::Yes));
+            });
+            merchantClick(wizard->buttonCancel());
+            QFile::remove(flagFile(mServers));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard->isWorking() && wizard->currentIndex() != WizardServerDialog::SLIDE_PROGRESS,
+                                 WORK_WAIT_MSEC);
+        QCOMPARE(wizard->currentIndex(), int(WizardServerDialog::SLIDE_FINISH));
+        installed = wizard->succeeded();
+        finish = wizard->finishSlide()->text();
+        merchantClick(wizard->buttonCancel()); // Close
+    }, &missed);
+    merchantClick(tile);
+    QVERIFY(!missed);
+    QVERIFY2(installed, qPrintable(finish));
+    QVERIFY2(finish.contains(connexion.publicFullAdress()) && finish.contains(said)
+                 && finish.contains("the catalogue reaches the shop with the next synchronisation", Qt::CaseInsensitive),
+             qPrintable(finish));
+    if (firstCall == int(FirstCall::Held))
+        QVERIFY2(stopAsked.contains("The shop is installed. Stop sending its data?"), qPrintable(stopAsked));
+    else
+        QVERIFY2(finish.contains("500"), qPrintable(finish));
+    QVERIFY(ProjectShop::instance()->isConnectedToCloud());
+    QCOMPARE(storefrontProductNames(connexion.publicFullAdress(), &why), QStringList());
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    if (firstCall == int(FirstCall::Held)) {
+        // The tile shows what waits to go up.
+        TM_TRY_VERIFY(tile->label().contains(QStringLiteral("&uarr;")));
+        QVERIFY(tile->label().startsWith(DashboardWidget::tr("Synchronize")));
+    }
+
+    // The next synchronisation, from the tile, sends the catalogue.
+    QFile::remove(flagFile(mServers));
+    BaseThreadSynchroGlobal* synchronisation = ProjectShop::instance()->threadSync();
+    QSignalSpy finished(synchronisation, &BaseThreadSynchroGlobal::syncFinished);
+    merchantClick(tile);
+    QVERIFY(finished.wait(WORK_WAIT_MSEC) || !finished.isEmpty());
+    synchronisation->wait();
+    QVERIFY2(synchronisation->lastRunSucceeded(), qPrintable(synchronisation->errorMessages() + mServers.apacheLog()));
+    const QStringList storefront = storefrontProductNames(connexion.publicFullAdress(), &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(storefront.size() >= 12);
+    QCOMPARE(storefront, onlineProductNames());
+    TM_TRY_VERIFY(!tile->label().contains(QStringLiteral("&uarr;")));
+#endif
+}
