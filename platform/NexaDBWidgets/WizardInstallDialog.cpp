@@ -4,6 +4,7 @@
 #include "ConnexionWalletDialog.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "Project.h"
+#include "UnattendedClose.h"
 #include "WizardSlideProgress.h"
 
 namespace {
@@ -79,6 +80,12 @@ bool WizardInstallDialog::startLastStep()
     BaseThreadSynchroGlobal* synchronisation = project() ? project()->threadSync() : nullptr;
     if (!synchronisation)
         return false;
+    if (stopAsked()) {
+        // Nothing sent: the synchronisation tile counts what waits (unless the program closes).
+        if (!UnattendedClose::isOn())
+            synchronisation->computeDatasToSynchronize();
+        return false;
+    }
     WizardSlideProgress* slide = progressSlide();
     slide->setProgress(INSTALL_SHARE);
     slide->setSubProgress(0.0);

@@ -279,8 +279,7 @@ void WizardServerDialog::onWorkFinished()
         showFailure(error);
     } else {
         mSucceeded = true;
-        // A stop asked meanwhile leaves the last step unstarted.
-        if (!mCloseWhenDone && startLastStep()) {
+        if (startLastStep()) {
             mLastStepRunning = true;
             return;
         }

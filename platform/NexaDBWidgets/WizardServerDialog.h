@@ -15,7 +15,7 @@
 // so. A question still open when the work ends goes, the finish or error slide saying what holds.
 // The last step is stopped the same way; the work stays done, and the finish slide comes once the
 // step has stopped (the wizard closes then only while the program closes with nobody there). A
-// stop asked before the work's end leaves the last step unstarted.
+// stop asked before the work's end leaves the last step unstarted (stopAsked()).
 // The password stays in memory; once the work succeeded it goes to the connection in the wallet,
 // where the application's password provider finds it.
 
@@ -92,8 +92,11 @@ protected:
 
     // GUI thread, once finishWork() succeeded: starts the wizard's last step, which runs on its
     // own and ends with lastStepEnded(); true when it started (the progress slide stays until
-    // then), false when there is none (the finish slide comes at once).
+    // then), false when there is none (the finish slide comes at once). A wizard starts none when
+    // stopAsked().
     virtual bool startLastStep() { return false; }
+    // The merchant asked to stop while the work ran (the work may have been done before).
+    bool stopAsked() const { return mCloseWhenDone; }
     // Asked from the GUI thread while the last step runs: the merchant's stop, the wizard's end.
     virtual void stopLastStep() {}
     // The question asked before the last step is stopped.
