@@ -6,7 +6,11 @@
 #include "MerchantTyping.h"
 #include "MissingPart.h"
 #include "ModalWidgets.h"
+#include "PrivateXServer.h"
+#include "ProgramEnd.h"
+#include "ProgramEnvironment.h"
 #include "TestFiles.h"
+#include "TestRegistry.h"
 
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
@@ -19,6 +23,8 @@
 #include "ModulePayment.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
+#include "StartupSequence.h"
+#include "SystemTables.h"
 #include "ServerPasswordProvider.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
@@ -31,10 +37,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <csignal>
+#include <iostream>
 
 namespace {
 
@@ -99,7 +109,57 @@ void runInstallCourse(WizardInstallDialog* wizard, const QString& id)
     merchantClick(wizard->buttonNext());
 }
 
+// The program started by sigtermDuringLastStep(): its project, its wallet's connection, the mark
+// of the held call, and what it writes once the last step waits on the host.
+const char* const INSTALL_PROJECT_VARIABLE = "TM_INSTALL_PROJECT";
+const char* const INSTALL_CONNEXION_VARIABLE = "TM_INSTALL_CONNEXION";
+const char* const INSTALL_HELD_VARIABLE = "TM_INSTALL_HELD";
+const QByteArray LAST_STEP_WORKING = "working";
+// Told to end, the program is gone within this.
+const int INSTALL_END_MS = 5000;
+
+long long pendingChanges()
+{
+    QSqlQuery query(ProjectShop::instance()->activeLocalDB()->database());
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM %1")
+                          .arg(ProjectShop::instance()->activeLocalDB()->base_modele()->getTable(TableChangeLog::TABLE_NAME)->sqlName()))
+               && query.next()
+        ? query.value(0).toLongLong()
+        : -1;
+}
+
+// The program as it starts (its log, its end on SIGTERM), the project open, the install wizard
+// run as the merchant runs it; LAST_STEP_WORKING once its last step waits on the host.
+int installUntilTold(int, char**)
+{
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    StartupSequence::afterApplication(StartupSequence::LogFile | StartupSequence::LongWorkProgress | StartupSequence::SessionEnd);
+    ProjectShop* project = ProjectShop::instance();
+    if (!project->openProject(qEnvironmentVariable(INSTALL_PROJECT_VARIABLE), false, nullptr))
+        return 3;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        auto* wizard = qobject_cast<WizardInstallDialog*>(QApplication::activeModalWidget());
+        if (wizard && wizard->isWorking() && wizard->succeeded() && QFile::exists(qEnvironmentVariable(INSTALL_HELD_VARIABLE))) {
+            std::cout << LAST_STEP_WORKING.constData() << std::endl;
+            watch.stop();
+        }
+    });
+    watch.start();
+    QTimer::singleShot(0, [project] {
+        WizardInstallDialog wizard(nullptr, project);
+        onNextModal<WizardInstallDialog>([](WizardInstallDialog* shown) {
+            runInstallCourse(shown, qEnvironmentVariable(INSTALL_CONNEXION_VARIABLE));
+        });
+        wizard.exec();
+    });
+    return QApplication::exec();
+}
+
 } // namespace
+
+TM_REGISTER_CHILD(installUntilTold, installUntilTold);
 
 void TestInstallSendsData::initTestCase()
 {
@@ -229,5 +289,95 @@ void TestInstallSendsData::lastStepCut()
     QVERIFY(storefront.size() >= 12);
     QCOMPARE(storefront, onlineProductNames());
     TM_TRY_VERIFY(!tile->label().contains(QStringLiteral("&uarr;")));
+#endif
+}
+
+// SIGTERM while the last step waits on the host: the program ends within its five seconds with
+// 0, the project closed cleanly; the shop stays installed, nothing was sent, and the next
+// synchronisation fills the storefront.
+void TestInstallSendsData::sigtermDuringLastStep()
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("shop/"));
+    QString why;
+    QVERIFY2(openDemoCopy(folder, &why), qPrintable(why));
+    const long long pending = pendingChanges();
+    QVERIFY(pending > 100);
+    ProjectShop::instance()->closeProject();
+    ServerSettings connexion;
+    QVERIFY2(mServers.makeShop(QStringLiteral("sigterm"), QStringLiteral("sigterm"), &connexion, &why), qPrintable(why));
+    {
+        // In the wallet of the program's own settings.
+        const QByteArray settings = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(home.filePath(QStringLiteral("settings"))));
+        const bool saved = ConnexionWalletManager().save(connexion);
+        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, settings);
+        QVERIFY(saved);
+    }
+    QFile::remove(heldMark(mServers));
+    writeFile(flagFile(mServers), "hold");
+    const auto letGo = qScopeGuard([this] { QFile::remove(flagFile(mServers)); });
+
+    PrivateXServer screen;
+    const QString display = screen.start();
+    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
+    const QString logFile = home.filePath(QStringLiteral("tessaline.log"));
+    QProcessEnvironment environment = programTestEnvironment(home.path(), display);
+    environment.insert(QStringLiteral("TM_LOG_FILE"), logFile);
+    environment.remove(QStringLiteral("SESSION_MANAGER"));
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("installUntilTold"));
+    environment.insert(QString::fromLatin1(SecretStore::ENV_STORE), QStringLiteral("file"));
+    environment.insert(QString::fromLatin1(INSTALL_PROJECT_VARIABLE), folder);
+    environment.insert(QString::fromLatin1(INSTALL_CONNEXION_VARIABLE), connexion.connexionId());
+    environment.insert(QString::fromLatin1(INSTALL_HELD_VARIABLE), heldMark(mServers));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(program.waitForStarted(10000));
+    QByteArray output;
+    const bool working = QTest::qWaitFor([&] {
+        output += program.readAllStandardOutput();
+        return program.state() != QProcess::Running || output.contains(LAST_STEP_WORKING);
+    }, WORK_WAIT_MSEC) && program.state() == QProcess::Running;
+    if (!working) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the last step was not reached; log:\n") + readProgramLog(logFile).right(3000)
+                         + mServers.apacheLog()));
+    }
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool gone = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, INSTALL_END_MS);
+    const QString log = readProgramLog(logFile);
+    if (!gone) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(gone, qPrintable(log.right(3000)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(log.contains(QStringLiteral("project closed")), qPrintable(log.right(3000)));
+    QVERIFY2(!log.contains(QStringLiteral("the program ends now without closing the project")), qPrintable(log.right(3000)));
+    QVERIFY2(projectClosedCleanly(folder, home.filePath(QStringLiteral("cache"))), qPrintable(log.right(3000)));
+    // Stopped as its Stop stops it.
+    QVERIFY2(log.contains(WizardInstallDialog::tr("The shop is installed. Stop sending its data? They then reach the shop with the "
+                                                  "next synchronisation.") + QStringLiteral("\" answered Stop"))
+                 && log.contains(QStringLiteral("stopped before its end")),
+             qPrintable(log.right(3000)));
+
+    // Installed, nothing sent: the next synchronisation sends it all.
+    QFile::remove(flagFile(mServers));
+    QVERIFY(ProjectShop::instance()->openProject(folder, false, nullptr));
+    QVERIFY(ProjectShop::instance()->isConnectedToCloud());
+    // Every change still waits (the install adds its own: the shop's cache counters).
+    QVERIFY2(pendingChanges() >= pending, qPrintable(QString::number(pendingChanges())));
+    QCOMPARE(storefrontProductNames(connexion.publicFullAdress(), &why), QStringList());
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    answerSignInsWith(ADMIN_PASSWORD);
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(storefrontProductNames(connexion.publicFullAdress(), &why), onlineProductNames());
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 #endif
 }
