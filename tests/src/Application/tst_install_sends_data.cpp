@@ -69,6 +69,10 @@ QString heldMark(const ShopServerFixture& servers)
 // Opens a new copy of the demo shop, ready for the check-up before synchronisation.
 bool openDemoCopy(const QString& folder, QString* why)
 {
+#ifndef TM_DEMO_PROJECTS_DIR
+    *why = QStringLiteral("the build makes no demo projects");
+    return false;
+#else
     ProjectShop* project = ProjectShop::instance();
     project->closeProject();
     if (!FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder)
@@ -85,6 +89,7 @@ bool openDemoCopy(const QString& folder, QString* why)
         return false;
     }
     return true;
+#endif
 }
 
 // The wizard's course as the merchant runs it: the wallet's connection `id`, the admin password
