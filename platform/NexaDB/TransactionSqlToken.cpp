@@ -2,11 +2,20 @@
 
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 
+#include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -18,6 +27,51 @@ static bool runStatement(SqlSession* session, const QString& sql, Errorable* err
 
 // Pending full-text index rows written between two nested saves once they are this many.
 static const int PENDING_FULL_TEXT_BATCH = 1000;
+
+// On the GUI thread, a try for the write lock waits this long at most: the window is painted
+// between two tries.
+static const int GUI_LOCK_TRY_MS = 50;
+// A try of the worker that waits for the lock meanwhile: how soon it sees a Stop.
+static const int WORKER_LOCK_TRY_MS = 100;
+
+static QAtomicInt& lockWait()
+{
+    static QAtomicInt ms(20000);
+    return ms;
+}
+
+static bool isBusy(const QSqlQuery* query)
+{
+    return (query->lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY;
+}
+
+// Whether the calling thread's connection is in a transaction that no token began.
+static bool inTransactionBegunElsewhere(const LocalSqlDatabase* database)
+{
+    sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(database));
+    return handle && !sqlite3_get_autocommit(handle);
+}
+
+// Waits, on a connection of the calling thread's own, until the write lock of the file is free
+// (true), the deadline passes or the long work is asked to stop (false). A file it can't open or
+// lock for another reason is left to the caller's own try, which says why.
+static bool waitForWriteLock(const QString& filePath, const QDeadlineTimer& deadline)
+{
+    sqlite3* db = nullptr;
+    bool free = true;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, WORKER_LOCK_TRY_MS);
+        free = false;
+        while (!free && !LongWork::stopRequested() && !deadline.hasExpired()) {
+            const int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (result == SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            free = (result & 0xff) != SQLITE_BUSY;
+        }
+    }
+    sqlite3_close(db);
+    return free;
+}
 
 static bool isLive(const SqlSession::CompletionAction& action)
 {
@@ -74,14 +128,18 @@ void TransactionSqlToken::begin(Mode mode)
         session->transactionDepth = mDepth;
         return;
     }
-    if (session->transactionDepth == 0) {
-        // IMMEDIATE takes the write lock now (waiting on the busy timeout) instead of failing
-        // later when a reader upgrades. A transaction begun outside the tokens makes this
-        // fail; the token then nests in it through a savepoint.
-        QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
-        mActive = begin && begin->exec();
-    }
-    if (!mActive) {
+    if (session->transactionDepth == 0 && !inTransactionBegunElsewhere(mDatabase)) {
+        // IMMEDIATE takes the write lock now instead of failing later when a reader upgrades.
+        // A lock held elsewhere is no reason to try a savepoint: it would wait again at its
+        // first write.
+        mActive = beginImmediate(session);
+        if (!mActive) {
+            if (!mLockedElsewhere)
+                LOG_STREAM(2) << "can't begin transaction " << mName;
+            return;
+        }
+    } else {
+        // Inside a token, or in a transaction begun outside the tokens: a savepoint in it.
         mNested = true;
         mSavepoint = QStringLiteral("tm_token_%1").arg(mDepth);
         mActive = runStatement(session, QStringLiteral("SAVEPOINT ") + mSavepoint, nullptr);
@@ -96,6 +154,86 @@ void TransactionSqlToken::begin(Mode mode)
     } else {
         LOG_STREAM(2) << "can't begin transaction " << mName;
     }
+}
+
+bool TransactionSqlToken::beginImmediate(SqlSession* session)
+{
+    QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begin)
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        // Away from the GUI thread, the busy timeout waits.
+        if (begin->exec())
+            return true;
+        mLockedElsewhere = isBusy(begin);
+        if (mLockedElsewhere)
+            LOG_STREAM(1) << "transaction " << mName << " not begun: another program kept the write lock of "
+                          << mDatabase->filePath() << " for " << SqliteQueryMultiThread::BUSY_TIMEOUT_MS << " ms";
+        return false;
+    }
+    // The GUI thread tries briefly; between its tries a worker waits for the lock under the long
+    // work's box, the window painted.
+    sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
+    if (handle)
+        sqlite3_busy_timeout(handle, GUI_LOCK_TRY_MS);
+    const auto restore = qScopeGuard([handle] {
+        if (handle)
+            sqlite3_busy_timeout(handle, SqliteQueryMultiThread::BUSY_TIMEOUT_MS);
+    });
+    if (begin->exec())
+        return true;
+    if (!isBusy(begin))
+        return false;
+    // One box and one Stop for the whole wait.
+    const LongWork::Sequence sequence;
+    const QDeadlineTimer deadline(lockWaitMs());
+    QElapsedTimer waited;
+    waited.start();
+    const QString filePath = mDatabase->filePath();
+    LOG_STREAM(1) << "transaction " << mName << ": another program holds the write lock of " << filePath
+                  << ", waited for up to " << lockWaitMs() << " ms";
+    for (;;) {
+        const bool free = LongWork::run(
+            tr("Saving"),
+            tr("Another program is writing the project's file: the save waits for it to finish...\n\nNothing is "
+               "lost meanwhile. Stop leaves your changes as they are, not saved."),
+            [&filePath, &deadline](const LongWork::Progress&) { return waitForWriteLock(filePath, deadline); });
+        if (free && begin->exec()) {
+            LOG_STREAM(1) << "transaction " << mName << ": write lock taken after " << waited.elapsed() << " ms";
+            return true;
+        }
+        if (free && !isBusy(begin))
+            return false;
+        if (LongWork::stopRequested() || deadline.hasExpired())
+            break;
+    }
+    mLockedElsewhere = true;
+    LOG_STREAM(1) << "transaction " << mName << " not begun: "
+                  << (LongWork::stopRequested() ? "the wait for another program's write lock was stopped after "
+                                                : "another program kept the write lock for ")
+                  << waited.elapsed() << " ms";
+    return false;
+}
+
+QString TransactionSqlToken::failure() const
+{
+    return mLockedElsewhere ? lockedElsewhereMessage() : QStringLiteral("can't begin a transaction");
+}
+
+QString TransactionSqlToken::lockedElsewhereMessage()
+{
+    return tr("Another program is writing the project's file: nothing was saved, and nothing was lost.");
+}
+
+int TransactionSqlToken::lockWaitMs()
+{
+    return lockWait().loadAcquire();
+}
+
+void TransactionSqlToken::setLockWaitMs(int ms)
+{
+    lockWait().storeRelease(ms);
 }
 
 TransactionSqlToken::~TransactionSqlToken()

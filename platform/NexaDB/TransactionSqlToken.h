@@ -20,7 +20,13 @@
 // of every page a save writes), and the rollback of any of them makes the whole token fail:
 // its commit then rolls everything back. A nested save's failure leaves no half-written
 // action either way.
+//
+// The outermost token takes the file's write lock. Held by another program, it is waited for
+// up to lockWaitMs(): on a worker thread as the busy timeout waits, on the GUI thread by short
+// tries between which a worker waits for it under the long work's box (LongWork), whose Stop
+// ends the wait. A token that gave up is not active and tells lockedElsewhere().
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -32,6 +38,8 @@ class SqlSession;
 
 class TransactionSqlToken
 {
+    Q_DECLARE_TR_FUNCTIONS(TransactionSqlToken)
+
 public:
     enum Mode { Savepoints, WholeOrNothing };
 
@@ -46,6 +54,16 @@ public:
     // True when the token works inside an enclosing transaction.
     bool isNested() const { return mNested; }
     QString name() const { return mName; }
+    // True when the token did not begin because another program held the file's write lock
+    // longer than the wait, or the merchant stopped the wait.
+    bool lockedElsewhere() const { return mLockedElsewhere; }
+    // Why the token is not active, for the error of the save that needed it.
+    QString failure() const;
+    // What the merchant is told when another program's write lock stopped a save.
+    static QString lockedElsewhereMessage();
+    // How long an outermost token waits for another program's write lock (tests shorten it).
+    static int lockWaitMs();
+    static void setLockWaitMs(int ms);
 
     // Keeps the changes (durable when outermost). False, with everything of the token
     // rolled back, when the token is not active or the commit fails.
@@ -64,12 +82,15 @@ public:
 
 private:
     void begin(Mode mode);
+    // BEGIN IMMEDIATE, waiting for another program's write lock as the class comment says.
+    bool beginImmediate(SqlSession* session);
 
     const LocalSqlDatabase* mDatabase;
     QString mName;
     QString mSavepoint;
     bool mActive = false;
     bool mNested = false;
+    bool mLockedElsewhere = false;
     // Nested in a WholeOrNothing token: no savepoint of its own.
     bool mWithoutSavepoint = false;
     // The WholeOrNothing token of the session.
