@@ -317,7 +317,8 @@ void TransactionSqlToken::rollback()
     } else if (sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
                handle && sqlite3_get_autocommit(handle)) {
         // Already undone by SQLite: a write it interrupted (a stop) rolls its transaction back.
-        LOG_STREAM(1) << "transaction " << mName << " rolled back by SQLite";
+        // A detail then: the stopped work logs its stop itself.
+        LOG_STREAM(Errorable::stopAsked() ? 3 : 1) << "transaction " << mName << " rolled back by SQLite";
     } else {
         done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
     }
