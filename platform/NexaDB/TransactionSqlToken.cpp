@@ -34,6 +34,9 @@ static const int GUI_LOCK_TRY_MS = 50;
 // A try of the worker that waits for the lock meanwhile: how soon it sees a Stop.
 static const int WORKER_LOCK_TRY_MS = 100;
 
+// Whether the last outermost token of the thread did not begin for another program's lock.
+static thread_local bool tLastLockedElsewhere = false;
+
 static QAtomicInt& lockWait()
 {
     static QAtomicInt ms(20000);
@@ -133,6 +136,7 @@ void TransactionSqlToken::begin(Mode mode)
         // A lock held elsewhere is no reason to try a savepoint: it would wait again at its
         // first write.
         mActive = beginImmediate(session);
+        tLastLockedElsewhere = mLockedElsewhere;
         if (!mActive) {
             if (!mLockedElsewhere)
                 LOG_STREAM(2) << "can't begin transaction " << mName;
@@ -224,6 +228,11 @@ QString TransactionSqlToken::failure() const
 QString TransactionSqlToken::lockedElsewhereMessage()
 {
     return tr("Another program is writing the project's file: nothing was saved, and nothing was lost.");
+}
+
+QString TransactionSqlToken::explained(const QString& message)
+{
+    return tLastLockedElsewhere ? message + QStringLiteral("\n\n") + lockedElsewhereMessage() : message;
 }
 
 int TransactionSqlToken::lockWaitMs()

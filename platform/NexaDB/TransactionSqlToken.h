@@ -61,6 +61,9 @@ public:
     QString failure() const;
     // What the merchant is told when another program's write lock stopped a save.
     static QString lockedElsewhereMessage();
+    // `message` (a save's failure told to the merchant), followed by lockedElsewhereMessage()
+    // when the last outermost token of the calling thread did not begin for that reason.
+    static QString explained(const QString& message);
     // How long an outermost token waits for another program's write lock (tests shorten it).
     static int lockWaitMs();
     static void setLockWaitMs(int ms);

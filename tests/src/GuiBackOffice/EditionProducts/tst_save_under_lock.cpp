@@ -4,6 +4,7 @@
 // window, and the next Save, the lock let go, stores it.
 #include "DanglingRows.h"
 #include "GuiStall.h"
+#include "HeldWriteLock.h"
 #include "LongWorkBox.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -26,40 +27,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 namespace {
-
-// Another program's connection to the project's file, in a write transaction while it lives
-// or until letGo().
-class HeldWriteLock
-{
-public:
-    explicit HeldWriteLock(const QString& filePath)
-    {
-        mHeld = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &mDb, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-            && sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldWriteLock()
-    {
-        letGo();
-        sqlite3_close(mDb);
-    }
-    HeldWriteLock(const HeldWriteLock&) = delete;
-    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
-
-    bool isHeld() const { return mHeld; }
-    void letGo()
-    {
-        if (mHeld)
-            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
-        mHeld = false;
-    }
-
-private:
-    sqlite3* mDb = nullptr;
-    bool mHeld = false;
-};
 
 // The window's longest stall a save may cause while it waits.
 const double LONGEST_GAP_MS = 200;
