@@ -138,7 +138,7 @@ void TransactionSqlToken::begin(Mode mode)
         mActive = beginImmediate(session);
         tLastLockedElsewhere = mLockedElsewhere;
         if (!mActive) {
-            if (!mLockedElsewhere)
+            if (!mLockedElsewhere && !Errorable::stopAsked())
                 LOG_STREAM(2) << "can't begin transaction " << mName;
             return;
         }
@@ -166,21 +166,11 @@ bool TransactionSqlToken::beginImmediate(SqlSession* session)
     if (!begin)
         return false;
     const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread()) {
-        // Away from the GUI thread, the busy timeout waits.
-        if (begin->exec())
-            return true;
-        mLockedElsewhere = isBusy(begin);
-        if (mLockedElsewhere)
-            LOG_STREAM(1) << "transaction " << mName << " not begun: another program kept the write lock of "
-                          << mDatabase->filePath() << " for " << SqliteQueryMultiThread::BUSY_TIMEOUT_MS << " ms";
-        return false;
-    }
-    // The GUI thread tries briefly; between its tries a worker waits for the lock under the long
-    // work's box, the window painted.
+    const bool guiThread = application && QThread::currentThread() == application->thread();
+    // Short tries: the GUI thread's window is painted between them, a worker's work sees a stop.
     sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
     if (handle)
-        sqlite3_busy_timeout(handle, GUI_LOCK_TRY_MS);
+        sqlite3_busy_timeout(handle, guiThread ? GUI_LOCK_TRY_MS : WORKER_LOCK_TRY_MS);
     const auto restore = qScopeGuard([handle] {
         if (handle)
             sqlite3_busy_timeout(handle, SqliteQueryMultiThread::BUSY_TIMEOUT_MS);
@@ -189,13 +179,30 @@ bool TransactionSqlToken::beginImmediate(SqlSession* session)
         return true;
     if (!isBusy(begin))
         return false;
+    if (!guiThread) {
+        // Away from the GUI thread, as long as the busy timeout, unless the work is stopped.
+        const QDeadlineTimer deadline(SqliteQueryMultiThread::BUSY_TIMEOUT_MS);
+        while (!Errorable::stopAsked() && !deadline.hasExpired()) {
+            if (begin->exec())
+                return true;
+            if (!isBusy(begin))
+                return false;
+        }
+        mLockedElsewhere = !Errorable::stopAsked();
+        LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << " not begun: "
+                      << (mLockedElsewhere ? "another program kept the write lock of the file for "
+                                           : "its work was stopped while another program held the write lock, after ")
+                      << SqliteQueryMultiThread::BUSY_TIMEOUT_MS - deadline.remainingTime() << " ms";
+        return false;
+    }
+    // Between the GUI thread's tries a worker waits for the lock under the long work's box.
     // One box and one Stop for the whole wait.
     const LongWork::Sequence sequence;
     const QDeadlineTimer deadline(lockWaitMs());
     QElapsedTimer waited;
     waited.start();
     const QString filePath = mDatabase->filePath();
-    LOG_STREAM(1) << "transaction " << mName << ": another program holds the write lock of " << filePath
+    LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << ": another program holds the write lock of " << filePath
                   << ", waited for up to " << lockWaitMs() << " ms";
     for (;;) {
         const bool free = LongWork::run(
@@ -204,7 +211,7 @@ bool TransactionSqlToken::beginImmediate(SqlSession* session)
                "lost meanwhile. Stop leaves your changes as they are, not saved."),
             [&filePath, &deadline](const LongWork::Progress&) { return waitForWriteLock(filePath, deadline); });
         if (free && begin->exec()) {
-            LOG_STREAM(1) << "transaction " << mName << ": write lock taken after " << waited.elapsed() << " ms";
+            LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << ": write lock taken after " << waited.elapsed() << " ms";
             return true;
         }
         if (free && !isBusy(begin))
@@ -213,7 +220,7 @@ bool TransactionSqlToken::beginImmediate(SqlSession* session)
             break;
     }
     mLockedElsewhere = true;
-    LOG_STREAM(1) << "transaction " << mName << " not begun: "
+    LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << " not begun: "
                   << (LongWork::stopRequested() ? "the wait for another program's write lock was stopped after "
                                                 : "another program kept the write lock for ")
                   << waited.elapsed() << " ms";

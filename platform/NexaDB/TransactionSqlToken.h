@@ -22,9 +22,10 @@
 // action either way.
 //
 // The outermost token takes the file's write lock. Held by another program, it is waited for
-// up to lockWaitMs(): on a worker thread as the busy timeout waits, on the GUI thread by short
-// tries between which a worker waits for it under the long work's box (LongWork), whose Stop
-// ends the wait. A token that gave up is not active and tells lockedElsewhere().
+// in short tries: on a worker thread for as long as the busy timeout, unless its work is asked
+// to stop; on the GUI thread up to lockWaitMs(), a worker waiting for it between two tries under
+// the long work's box (LongWork), whose Stop ends the wait. A token that gave up for the lock is
+// not active and tells lockedElsewhere().
 
 #include <QCoreApplication>
 #include <QString>

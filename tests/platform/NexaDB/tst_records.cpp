@@ -7,6 +7,7 @@
 #include "DocumentSingle.h"
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
+#include "HeldWriteLock.h"
 #include "GenericDocumentManager.h"
 #include "LogUtils.h"
 #include "LongWork.h"
@@ -24,12 +25,14 @@
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -1006,6 +1009,58 @@ void TestRecords::fullTextFillingToldItsProgress()
     expected.append({total, total});
     expected.append({0, 0}); // the commit, which has no count
     QCOMPARE(told, expected);
+}
+
+// A save on a worker thread while another program holds the file's write lock: it waits as long
+// as the busy timeout, then fails saying why; its work stopped meanwhile, it ends at once.
+void TestRecords::workerSaveUnderALockHeldElsewhere_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("the wait given up") << false;
+    QTest::newRow("the work stopped during the wait") << true;
+}
+
+void TestRecords::workerSaveUnderALockHeldElsewhere()
+{
+    QFETCH(bool, stopped);
+    RecordsFixture f;
+    QVERIFY(f.open());
+    HeldWriteLock otherProgram(f.db->filePath());
+    QVERIFY(otherProgram.isHeld());
+    const LocalSqlDatabase* database = f.db.get();
+    const long long lang = f.lang1;
+    std::atomic<bool> waiting{false};
+    bool saved = true;
+    Errorable error;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        Document product(database, DOC_RECORD_PRODUCT, lang);
+        product.setValue("reference", "R-Locked");
+        waiting = true;
+        saved = product.saveAndMarkAsUpdated(&error);
+        SqlSession::clearCurrentThread();
+        SqliteQueryMultiThread::closeThreadConnexion(database);
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    worker->start();
+    QTRY_VERIFY(waiting);
+    if (stopped) {
+        QTest::qWait(200);
+        worker->requestInterruption();
+    }
+    QVERIFY(worker->wait(3 * SqliteQueryMultiThread::BUSY_TIMEOUT_MS));
+    QVERIFY(!saved);
+    if (stopped) {
+        QVERIFY2(timer.elapsed() < SqliteQueryMultiThread::BUSY_TIMEOUT_MS, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(!error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
+    } else {
+        QVERIFY2(error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
+    }
+    otherProgram.letGo();
+    const NetSqlTable* products = f.model.getNsTable("product");
+    QCOMPARE(f.scalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'R-Locked'")
+                          .arg(products->sqlName(), products->getField("reference")->sqlName())),
+             QVariant(0LL));
 }
 
 // A work stopped halfway fails without a failure logged: neither a statement SQLite interrupted
