@@ -48,13 +48,6 @@ static bool isBusy(const QSqlQuery* query)
     return (query->lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY;
 }
 
-// Whether the calling thread's connection is in a transaction that no token began.
-static bool inTransactionBegunElsewhere(const LocalSqlDatabase* database)
-{
-    sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(database));
-    return handle && !sqlite3_get_autocommit(handle);
-}
-
 // Waits, on a connection of the calling thread's own, until the write lock of the file is free
 // (true), the deadline passes or the long work is asked to stop (false). A file it can't open or
 // lock for another reason is left to the caller's own try, which says why.
@@ -131,11 +124,15 @@ void TransactionSqlToken::begin(Mode mode)
         session->transactionDepth = mDepth;
         return;
     }
-    if (session->transactionDepth == 0 && !inTransactionBegunElsewhere(mDatabase)) {
+    sqlite3* handle = session->transactionDepth == 0
+        ? SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase))
+        : nullptr;
+    // Outermost, unless in a transaction begun outside the tokens.
+    if (handle && sqlite3_get_autocommit(handle)) {
         // IMMEDIATE takes the write lock now instead of failing later when a reader upgrades.
         // A lock held elsewhere is no reason to try a savepoint: it would wait again at its
         // first write.
-        mActive = beginImmediate(session);
+        mActive = beginImmediate(session, handle);
         tLastLockedElsewhere = mLockedElsewhere;
         if (!mActive) {
             if (!mLockedElsewhere && !Errorable::stopAsked())
@@ -160,7 +157,7 @@ void TransactionSqlToken::begin(Mode mode)
     }
 }
 
-bool TransactionSqlToken::beginImmediate(SqlSession* session)
+bool TransactionSqlToken::beginImmediate(SqlSession* session, sqlite3* handle)
 {
     QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
     if (!begin)
@@ -168,13 +165,8 @@ bool TransactionSqlToken::beginImmediate(SqlSession* session)
     const QCoreApplication* application = QCoreApplication::instance();
     const bool guiThread = application && QThread::currentThread() == application->thread();
     // Short tries: the GUI thread's window is painted between them, a worker's work sees a stop.
-    sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
-    if (handle)
-        sqlite3_busy_timeout(handle, guiThread ? GUI_LOCK_TRY_MS : WORKER_LOCK_TRY_MS);
-    const auto restore = qScopeGuard([handle] {
-        if (handle)
-            sqlite3_busy_timeout(handle, SqliteQueryMultiThread::BUSY_TIMEOUT_MS);
-    });
+    sqlite3_busy_timeout(handle, guiThread ? GUI_LOCK_TRY_MS : WORKER_LOCK_TRY_MS);
+    const auto restore = qScopeGuard([handle] { sqlite3_busy_timeout(handle, SqliteQueryMultiThread::BUSY_TIMEOUT_MS); });
     if (begin->exec())
         return true;
     if (!isBusy(begin))

@@ -36,6 +36,7 @@ class Errorable;
 class LocalSqlDatabase;
 class QObject;
 class SqlSession;
+struct sqlite3;
 
 class TransactionSqlToken
 {
@@ -87,7 +88,7 @@ public:
 private:
     void begin(Mode mode);
     // BEGIN IMMEDIATE, waiting for another program's write lock as the class comment says.
-    bool beginImmediate(SqlSession* session);
+    bool beginImmediate(SqlSession* session, sqlite3* handle);
 
     const LocalSqlDatabase* mDatabase;
     QString mName;
