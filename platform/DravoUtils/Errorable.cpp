@@ -25,9 +25,13 @@ QAtomicPointer<std::remove_pointer<StopAsked>::type> gStopAsked;
 
 int Errorable::failureLevel()
 {
-    const StopAsked stopAsked = gStopAsked.loadAcquire();
-    const bool stopping = QThread::currentThread()->isInterruptionRequested() || (stopAsked && stopAsked());
-    return stopping ? 3 : 2;
+    return stopAsked() ? 3 : 2;
+}
+
+bool Errorable::stopAsked()
+{
+    const StopAsked asked = gStopAsked.loadAcquire();
+    return QThread::currentThread()->isInterruptionRequested() || (asked && asked());
 }
 
 void Errorable::setStopAsked(bool (*stopAsked)())
@@ -75,6 +79,12 @@ void Errorable::setError(const ErrorableCode& error)
 void Errorable::setStopped(const QString& message, int code)
 {
     LOG_STREAM(1) << "stopped: " << message;
+    QMutexLocker lock(&errorableMutex());
+    recordLocked(ErrorableCode(message, code));
+}
+
+void Errorable::setInterrupted(const QString& message, int code)
+{
     QMutexLocker lock(&errorableMutex());
     recordLocked(ErrorableCode(message, code));
 }

@@ -39,6 +39,9 @@ public:
     // Records that the work was stopped on request (a stop is no failure): logged at level 1, in
     // the words of `message`, which the carrier then holds as its error.
     void setStopped(const QString& message, int code = 0);
+    // Records a step cut short by the stop of its work (a statement SQLite interrupted): no
+    // failure, and not logged: the work logs its stop itself, once, in words.
+    void setInterrupted(const QString& message, int code = 0);
     // Records every error of another carrier, in order.
     void addErrors(const Errorable& other);
     void clearError();
@@ -62,6 +65,9 @@ public:
     // (its thread's interruption, or `stopAsked`): a statement cut short by a stop is no
     // failure, the work logs its stop itself, in words, at level 1.
     static int failureLevel();
+    // Whether the work under way on the calling thread was asked to stop (its thread's
+    // interruption, or `stopAsked`).
+    static bool stopAsked();
     // What else tells that the work under way was asked to stop (one for the process).
     static void setStopAsked(bool (*stopAsked)());
 

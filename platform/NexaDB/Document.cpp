@@ -285,7 +285,7 @@ bool Document::saveAndMarkAsUpdated(Errorable* error)
     TransactionSqlToken token(mDatabase);
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     // Work on copies: the document changes only when everything is committed.
     NetSqlRecord main = mMain;
     QMap<long long, NetSqlRecord> localized = mLocalized;
@@ -330,7 +330,7 @@ bool Document::removeAndMarkAsTrashed(Errorable* error)
     TransactionSqlToken token(mDatabase);
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     if (!TrashLogManager::trashRowAndDependants(session, mMainTable, sqlId(), error) || !token.commit(error))
         return false;
     auto forget = [](NetSqlRecord& record) {

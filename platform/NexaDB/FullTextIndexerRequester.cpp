@@ -37,6 +37,12 @@ bool isTextField(const Field* field)
 
 bool failIndex(Errorable* error, const QString& message)
 {
+    // Cut short by a stop, which the work logs itself, once, in words.
+    if (Errorable::stopAsked()) {
+        if (error)
+            error->setInterrupted(QStringLiteral("full-text index: ") + message);
+        return false;
+    }
     LOG_STREAM(2) << "full-text index: " << message;
     if (error)
         error->setError(QStringLiteral("full-text index: ") + message);

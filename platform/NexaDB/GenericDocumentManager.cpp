@@ -275,7 +275,7 @@ bool GenericDocumentManager::commitChangements(const RelationRecordComputation& 
     TransactionSqlToken token(mDatabase);
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     // Links are found again by their two ids: lists kept by callers may hold records
     // saved since they were read (sql id still -1) or rows already gone.
     for (RelationRecord record : computation.removed()) {
@@ -318,7 +318,7 @@ bool GenericDocumentManager::commitChangements(const DocumentComputation& comput
         return true;
     TransactionSqlToken token(mDatabase);
     if (!token.isActive())
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     for (Document doc : computation.removed()) {
         if (!doc.removeAndMarkAsTrashed(error))
             return false;

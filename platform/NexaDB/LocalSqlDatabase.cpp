@@ -290,6 +290,20 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
         report(error, ERROR_TOO_NEW, tooNewMessage(mFilePath, int(headerFormat)));
         return false;
     }
+    // Marks a -wal left beside it may hold are read before anything can write the file (the
+    // check below writes the -wal into it).
+    if (existed && QFileInfo(mFilePath + QStringLiteral("-wal")).size() > 0) {
+        qint64 walFormat = 0;
+        QString problem;
+        if (!readFormatWithWal(&walFormat, &problem)) {
+            report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), problem));
+            return false;
+        }
+        if (walFormat > FILE_FORMAT) {
+            report(error, ERROR_TOO_NEW, tooNewMessage(mFilePath, int(walFormat)));
+            return false;
+        }
+    }
     // The whole file is read for damage only when this program did not close it cleanly last
     // (a journal left, or the file written or replaced since): the header and the schema are
     // read at every open all the same. The read lasts with the file's size: it is long work,
@@ -341,6 +355,28 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
     mOpen = true;
     LOG_STREAM(1) << "database opened " << mFilePath;
     return true;
+}
+
+bool LocalSqlDatabase::readFormatWithWal(qint64* format, QString* problem) const
+{
+    const QString name = mConnectionPrefix + QStringLiteral("_marks");
+    bool read = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(readOnlyUri(mFilePath, false));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        qint64 applicationId = 0;
+        qint64 userVersion = 0;
+        if (!db.open()) {
+            *problem = db.lastError().text();
+        } else if (readMarks(db, &applicationId, &userVersion, problem)) {
+            *format = formatOf(applicationId, userVersion);
+            read = true;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
 }
 
 bool LocalSqlDatabase::checkIntegrity(Errorable* error) const

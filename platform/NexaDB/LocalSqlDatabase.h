@@ -127,6 +127,10 @@ public:
     static bool isWritablePath(const QString& path);
 
 private:
+    // The format the file's marks give with what a -wal left beside it holds, read through a
+    // read-only connection (which writes nothing into the file); false with `problem` set
+    // when they can't be read.
+    bool readFormatWithWal(qint64* format, QString* problem) const;
     bool checkIntegrity(Errorable* error) const;
     // Writes what a -wal file left holds into the database file (a checkpoint).
     bool applyLeftWal(Errorable* error) const;

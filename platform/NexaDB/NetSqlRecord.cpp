@@ -433,7 +433,7 @@ bool NetSqlRecord::saveAndMarkAsUpdated(Errorable* error)
     TransactionSqlToken token(mDatabase);
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     const NetSqlRecord before = *this;
     if (writeRow(session, error) && token.commit(error))
         return true;
@@ -448,7 +448,7 @@ bool NetSqlRecord::removeAndMarkAsTrashed(Errorable* error)
     TransactionSqlToken token(mDatabase);
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     if (!deleteRow(session, error) || !token.commit(error))
         return false;
     setSqlId(-1);
@@ -486,7 +486,7 @@ bool NetSqlRecord::writeServerStates(const LocalSqlDatabase* database, const Net
     TransactionSqlToken token(database);
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
-        return record.reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return record.reportFailure(error, token.failure());
     TableSqlInfo* info = session->tableInfo(table);
     QByteArray mask(info->fields.size(), '0');
     mask[info->indexOf(table->fieldServerId()->name())] = '1';

@@ -214,7 +214,7 @@ bool NetSqlRecordFile::save(Errorable* error)
         return !modified() || saveAndMarkAsUpdated(error);
     TransactionSqlToken token(database());
     if (!token.isActive())
-        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+        return reportFailure(error, token.failure());
     const QString dir = projectDir(database());
     QString copyError;
     const QString relative = copyIntoResources(mPendingSource, dir, &copyError);

@@ -184,6 +184,7 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
     }
     sqlite3* db = sqlite3_db_handle(mStatement);
     QString failure;
+    bool interrupted = false;
     if (mInvalidText >= 0) {
         failure = QStringLiteral("value %1 is text with an unpaired UTF-16 surrogate").arg(mInvalidText + 1);
     } else if (mBindResult != SQLITE_OK) {
@@ -191,6 +192,7 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
         failure = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" Unable to bind parameters");
     } else {
         const int result = sqlite3_step(mStatement);
+        interrupted = result == SQLITE_INTERRUPT;
         if (result == SQLITE_DONE || result == SQLITE_ROW) {
             mLastInsertId = sqlite3_last_insert_rowid(db);
             mChanges = sqlite3_changes(db);
@@ -205,5 +207,11 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
     mBindResult = SQLITE_OK;
     if (failure.isEmpty())
         return true;
+    // Cut short by a stop: the work logs its stop itself.
+    if (interrupted) {
+        if (error)
+            error->setInterrupted(context + QStringLiteral(": ") + failure);
+        return false;
+    }
     return failOn(error, context + QStringLiteral(": ") + failure);
 }

@@ -228,7 +228,14 @@ bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context
     }
     if (query->exec())
         return true;
-    reportError(error, context + QStringLiteral(": ") + query->lastError().text());
+    const QString message = context + QStringLiteral(": ") + query->lastError().text();
+    // SQLite's interruption, asked by a stop: the work logs its stop itself.
+    if (query->lastError().nativeErrorCode() == QString::number(SQLITE_INTERRUPT)) {
+        if (error)
+            error->setInterrupted(message);
+        return false;
+    }
+    reportError(error, message);
     return false;
 }
 

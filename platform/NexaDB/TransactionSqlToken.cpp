@@ -2,11 +2,20 @@
 
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 
+#include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -18,6 +27,47 @@ static bool runStatement(SqlSession* session, const QString& sql, Errorable* err
 
 // Pending full-text index rows written between two nested saves once they are this many.
 static const int PENDING_FULL_TEXT_BATCH = 1000;
+
+// On the GUI thread, a try for the write lock waits this long at most: the window is painted
+// between two tries.
+static const int GUI_LOCK_TRY_MS = 50;
+// A try of the worker that waits for the lock meanwhile: how soon it sees a Stop.
+static const int WORKER_LOCK_TRY_MS = 100;
+
+// Whether the last outermost token of the thread did not begin for another program's lock.
+static thread_local bool tLastLockedElsewhere = false;
+
+static QAtomicInt& lockWait()
+{
+    static QAtomicInt ms(20000);
+    return ms;
+}
+
+static bool isBusy(const QSqlQuery* query)
+{
+    return (query->lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY;
+}
+
+// Waits, on a connection of the calling thread's own, until the write lock of the file is free
+// (true), the deadline passes or the long work is asked to stop (false). A file it can't open or
+// lock for another reason is left to the caller's own try, which says why.
+static bool waitForWriteLock(const QString& filePath, const QDeadlineTimer& deadline)
+{
+    sqlite3* db = nullptr;
+    bool free = true;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, WORKER_LOCK_TRY_MS);
+        free = false;
+        while (!free && !LongWork::stopRequested() && !deadline.hasExpired()) {
+            const int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (result == SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            free = (result & 0xff) != SQLITE_BUSY;
+        }
+    }
+    sqlite3_close(db);
+    return free;
+}
 
 static bool isLive(const SqlSession::CompletionAction& action)
 {
@@ -74,14 +124,23 @@ void TransactionSqlToken::begin(Mode mode)
         session->transactionDepth = mDepth;
         return;
     }
-    if (session->transactionDepth == 0) {
-        // IMMEDIATE takes the write lock now (waiting on the busy timeout) instead of failing
-        // later when a reader upgrades. A transaction begun outside the tokens makes this
-        // fail; the token then nests in it through a savepoint.
-        QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
-        mActive = begin && begin->exec();
-    }
-    if (!mActive) {
+    sqlite3* handle = session->transactionDepth == 0
+        ? SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase))
+        : nullptr;
+    // Outermost, unless in a transaction begun outside the tokens.
+    if (handle && sqlite3_get_autocommit(handle)) {
+        // IMMEDIATE takes the write lock now instead of failing later when a reader upgrades.
+        // A lock held elsewhere is no reason to try a savepoint: it would wait again at its
+        // first write.
+        mActive = beginImmediate(session, handle);
+        tLastLockedElsewhere = mLockedElsewhere;
+        if (!mActive) {
+            if (!mLockedElsewhere && !Errorable::stopAsked())
+                LOG_STREAM(2) << "can't begin transaction " << mName;
+            return;
+        }
+    } else {
+        // Inside a token, or in a transaction begun outside the tokens: a savepoint in it.
         mNested = true;
         mSavepoint = QStringLiteral("tm_token_%1").arg(mDepth);
         mActive = runStatement(session, QStringLiteral("SAVEPOINT ") + mSavepoint, nullptr);
@@ -96,6 +155,93 @@ void TransactionSqlToken::begin(Mode mode)
     } else {
         LOG_STREAM(2) << "can't begin transaction " << mName;
     }
+}
+
+bool TransactionSqlToken::beginImmediate(SqlSession* session, sqlite3* handle)
+{
+    QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begin)
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool guiThread = application && QThread::currentThread() == application->thread();
+    // Short tries: the GUI thread's window is painted between them, a worker's work sees a stop.
+    sqlite3_busy_timeout(handle, guiThread ? GUI_LOCK_TRY_MS : WORKER_LOCK_TRY_MS);
+    const auto restore = qScopeGuard([handle] { sqlite3_busy_timeout(handle, SqliteQueryMultiThread::BUSY_TIMEOUT_MS); });
+    if (begin->exec())
+        return true;
+    if (!isBusy(begin))
+        return false;
+    if (!guiThread) {
+        // Away from the GUI thread, as long as the busy timeout, unless the work is stopped.
+        const QDeadlineTimer deadline(SqliteQueryMultiThread::BUSY_TIMEOUT_MS);
+        while (!Errorable::stopAsked() && !deadline.hasExpired()) {
+            if (begin->exec())
+                return true;
+            if (!isBusy(begin))
+                return false;
+        }
+        mLockedElsewhere = !Errorable::stopAsked();
+        LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << " not begun: "
+                      << (mLockedElsewhere ? "another program kept the write lock of the file for "
+                                           : "its work was stopped while another program held the write lock, after ")
+                      << SqliteQueryMultiThread::BUSY_TIMEOUT_MS - deadline.remainingTime() << " ms";
+        return false;
+    }
+    // Between the GUI thread's tries a worker waits for the lock under the long work's box.
+    // One box and one Stop for the whole wait.
+    const LongWork::Sequence sequence;
+    const QDeadlineTimer deadline(lockWaitMs());
+    QElapsedTimer waited;
+    waited.start();
+    const QString filePath = mDatabase->filePath();
+    LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << ": another program holds the write lock of " << filePath
+                  << ", waited for up to " << lockWaitMs() << " ms";
+    for (;;) {
+        const bool free = LongWork::run(
+            tr("Saving"),
+            tr("Another program is writing the project's file: the save waits for it to finish...\n\nNothing is "
+               "lost meanwhile. Stop leaves your changes as they are, not saved."),
+            [&filePath, &deadline](const LongWork::Progress&) { return waitForWriteLock(filePath, deadline); });
+        if (free && begin->exec()) {
+            LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << ": write lock taken after " << waited.elapsed() << " ms";
+            return true;
+        }
+        if (free && !isBusy(begin))
+            return false;
+        if (LongWork::stopRequested() || deadline.hasExpired())
+            break;
+    }
+    mLockedElsewhere = true;
+    LOG_STREAM(1) << "transaction " << (mName.isEmpty() ? QStringLiteral("of a save") : mName) << " not begun: "
+                  << (LongWork::stopRequested() ? "the wait for another program's write lock was stopped after "
+                                                : "another program kept the write lock for ")
+                  << waited.elapsed() << " ms";
+    return false;
+}
+
+QString TransactionSqlToken::failure() const
+{
+    return mLockedElsewhere ? lockedElsewhereMessage() : QStringLiteral("can't begin a transaction");
+}
+
+QString TransactionSqlToken::lockedElsewhereMessage()
+{
+    return tr("Another program is writing the project's file: nothing was saved, and nothing was lost.");
+}
+
+QString TransactionSqlToken::explained(const QString& message)
+{
+    return tLastLockedElsewhere ? message + QStringLiteral("\n\n") + lockedElsewhereMessage() : message;
+}
+
+int TransactionSqlToken::lockWaitMs()
+{
+    return lockWait().loadAcquire();
+}
+
+void TransactionSqlToken::setLockWaitMs(int ms)
+{
+    lockWait().storeRelease(ms);
 }
 
 TransactionSqlToken::~TransactionSqlToken()
@@ -179,7 +325,8 @@ void TransactionSqlToken::rollback()
     } else if (sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
                handle && sqlite3_get_autocommit(handle)) {
         // Already undone by SQLite: a write it interrupted (a stop) rolls its transaction back.
-        LOG_STREAM(1) << "transaction " << mName << " rolled back by SQLite";
+        // A detail then: the stopped work logs its stop itself.
+        LOG_STREAM(Errorable::stopAsked() ? 3 : 1) << "transaction " << mName << " rolled back by SQLite";
     } else {
         done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
     }

@@ -20,7 +20,14 @@
 // of every page a save writes), and the rollback of any of them makes the whole token fail:
 // its commit then rolls everything back. A nested save's failure leaves no half-written
 // action either way.
+//
+// The outermost token takes the file's write lock. Held by another program, it is waited for
+// in short tries: on a worker thread for as long as the busy timeout, unless its work is asked
+// to stop; on the GUI thread up to lockWaitMs(), a worker waiting for it between two tries under
+// the long work's box (LongWork), whose Stop ends the wait. A token that gave up for the lock is
+// not active and tells lockedElsewhere().
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -29,9 +36,12 @@ class Errorable;
 class LocalSqlDatabase;
 class QObject;
 class SqlSession;
+struct sqlite3;
 
 class TransactionSqlToken
 {
+    Q_DECLARE_TR_FUNCTIONS(TransactionSqlToken)
+
 public:
     enum Mode { Savepoints, WholeOrNothing };
 
@@ -46,6 +56,19 @@ public:
     // True when the token works inside an enclosing transaction.
     bool isNested() const { return mNested; }
     QString name() const { return mName; }
+    // True when the token did not begin because another program held the file's write lock
+    // longer than the wait, or the merchant stopped the wait.
+    bool lockedElsewhere() const { return mLockedElsewhere; }
+    // Why the token is not active, for the error of the save that needed it.
+    QString failure() const;
+    // What the merchant is told when another program's write lock stopped a save.
+    static QString lockedElsewhereMessage();
+    // `message` (a save's failure told to the merchant), followed by lockedElsewhereMessage()
+    // when the last outermost token of the calling thread did not begin for that reason.
+    static QString explained(const QString& message);
+    // How long an outermost token waits for another program's write lock (tests shorten it).
+    static int lockWaitMs();
+    static void setLockWaitMs(int ms);
 
     // Keeps the changes (durable when outermost). False, with everything of the token
     // rolled back, when the token is not active or the commit fails.
@@ -64,12 +87,15 @@ public:
 
 private:
     void begin(Mode mode);
+    // BEGIN IMMEDIATE, waiting for another program's write lock as the class comment says.
+    bool beginImmediate(SqlSession* session, sqlite3* handle);
 
     const LocalSqlDatabase* mDatabase;
     QString mName;
     QString mSavepoint;
     bool mActive = false;
     bool mNested = false;
+    bool mLockedElsewhere = false;
     // Nested in a WholeOrNothing token: no savepoint of its own.
     bool mWithoutSavepoint = false;
     // The WholeOrNothing token of the session.

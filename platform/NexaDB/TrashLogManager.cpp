@@ -323,7 +323,7 @@ bool TrashLogManager::removeRecordAndMarkAsTrashed(const NetSqlTable* table, lon
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session) {
         if (error)
-            error->setError(QStringLiteral("can't begin a transaction"));
+            error->setError(token.failure());
         return false;
     }
     return trashRowAndDependants(session, table, sqlId, error) && token.commit(error);

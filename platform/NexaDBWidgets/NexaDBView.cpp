@@ -502,7 +502,7 @@ bool removeInOneTransaction(const LocalSqlDatabase* db, DocumentID::TypeDocument
     TransactionSqlToken token(db, QStringLiteral("removal"));
     SqlSession* session = token.isActive() ? SqlSession::get(db, error) : nullptr;
     if (!session) {
-        error->setError(QStringLiteral("can't begin a transaction"));
+        error->setError(token.failure());
         return false;
     }
     // The bar: the documents, then the index rows still to write (known once the documents are

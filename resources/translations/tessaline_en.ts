@@ -1884,6 +1884,10 @@ Please read the following advice.</translation>
         <source>The images of a combination could not be saved.</source>
         <translation>The images of a combination could not be saved.</translation>
     </message>
+    <message>
+        <source>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</source>
+        <translation>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionClientsCommandes</name>
@@ -5437,6 +5441,25 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Back</source>
         <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>TransactionSqlToken</name>
+    <message>
+        <source>Saving</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>Another program is writing the project&apos;s file: the save waits for it to finish...
+
+Nothing is lost meanwhile. Stop leaves your changes as they are, not saved.</source>
+        <translation>Another program is writing the project&apos;s file: the save waits for it to finish...
+
+Nothing is lost meanwhile. Stop leaves your changes as they are, not saved.</translation>
+    </message>
+    <message>
+        <source>Another program is writing the project&apos;s file: nothing was saved, and nothing was lost.</source>
+        <translation>Another program is writing the project&apos;s file: nothing was saved, and nothing was lost.</translation>
     </message>
 </context>
 <context>

@@ -176,7 +176,12 @@ SessionEnd::SessionEnd(QObject* parent)
 
 SessionEnd::~SessionEnd()
 {
-    // The program ends normally: the last resort is disarmed before the log and the rest go.
+    // The program ends normally: the last resort is disarmed before the log and the rest go,
+    // and SIGTERM, which nothing watches from now on, ends the process again as by default.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTERM, &byDefault, nullptr);
     {
         std::lock_guard<std::mutex> lock(lastResort->mutex);
         lastResort->disarmed = true;

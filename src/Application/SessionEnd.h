@@ -12,7 +12,7 @@
 // Whatever runs, the program ends within five seconds: at 3 s the event loops still running are
 // ended (the project is then closed as the main loop returns), and at 4.5 s the watcher ends the
 // process with 0, logging what the GUI thread was still doing. The application's destruction
-// disarms it.
+// disarms it, and gives SIGTERM back its default: it then ends the process at once.
 //
 // The desktop session's end asks as Ctrl+Q does where the session manager allows a question; when
 // the merchant stays, the session's end is cancelled. Where it allows none, the close is unattended.

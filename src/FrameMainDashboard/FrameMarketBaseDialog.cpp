@@ -5,6 +5,7 @@
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "StringUtils.h"
+#include "TransactionSqlToken.h"
 
 #include <QGroupBox>
 
@@ -137,7 +138,8 @@ bool FrameMarketBaseDialog::askLeaveUnsaved(const QString& question)
 {
     if (dropUnattended())
         return true;
-    const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
+    const auto answer = MessageBoxDravo::question(this, QString(), TransactionSqlToken::explained(question),
+                                                  QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::No);
     return dropUnattended() || answer == QMessageBox::Yes;
 }

@@ -13,6 +13,7 @@
 #include "ModuleShop.h"
 #include "SystemTables.h"
 #include "ViewButtonBox.h"
+#include "TransactionSqlToken.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,7 +145,8 @@ void WidgetListingEditModule::addNewModule()
         return;
     }
     if (!mView->commitChangementDocuments()) {
-        MessageBoxDravo::warning(this, QString(), tr("The module could not be saved."), QMessageBox::Ok);
+        MessageBoxDravo::warning(this, QString(), TransactionSqlToken::explained(tr("The module could not be saved.")),
+                                 QMessageBox::Ok);
         mView->removeItemSilently(key);
         return;
     }
@@ -241,7 +243,8 @@ void ViewModules::autoCommitFailed()
     // Once the event that made the change is over: its item may be on the call stack.
     QTimer::singleShot(0, this, [this] {
         refresh();
-        MessageBoxDravo::warning(this, QString(), tr("The change could not be saved; the modules are shown as stored."),
+        MessageBoxDravo::warning(this, QString(),
+                                 TransactionSqlToken::explained(tr("The change could not be saved; the modules are shown as stored.")),
                                  QMessageBox::Ok);
     });
 }

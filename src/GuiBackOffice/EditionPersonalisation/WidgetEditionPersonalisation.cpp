@@ -4,6 +4,7 @@
 #include "MessageBoxDravo.h"
 #include "Project.h"
 #include "WidgetCustomLevel1.h"
+#include "TransactionSqlToken.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,6 +44,7 @@ bool WidgetEditionPersonalisation::saveProperties()
     mWorkingCopy.cacheControl() = cache;
     stored->copy(&mWorkingCopy);
     MessageBoxDravo::warning(this, QString(),
-                             tr("The design could not be saved. Your changes are kept on the page and saved with the next one."));
+                             TransactionSqlToken::explained(
+                                 tr("The design could not be saved. Your changes are kept on the page and saved with the next one.")));
     return false;
 }

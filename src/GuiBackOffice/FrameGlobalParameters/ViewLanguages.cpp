@@ -13,6 +13,7 @@
 #include "NetSqlTableLocalized.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
+#include "TransactionSqlToken.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -190,7 +191,8 @@ bool ViewLanguages::confirmDeleteItems(const QList<MoveableIconItem*>& items)
 void ViewLanguages::autoCommitFailed()
 {
     discardPendingRemovals();
-    MessageBoxDravo::warning(this, QString(), tr("The languages could not be saved: the database refused the change. "
-                                                 "The languages shown are those stored."));
+    MessageBoxDravo::warning(this, QString(),
+                             TransactionSqlToken::explained(tr("The languages could not be saved: the database refused the change. "
+                                                               "The languages shown are those stored.")));
     refresh();
 }

@@ -9,6 +9,7 @@
 #include "Project.h"
 #include "TablePromoRulesWidget.h"
 #include "ViewButtonBox.h"
+#include "TransactionSqlToken.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -171,7 +172,7 @@ void WidgetGlobalPromotion::onModified()
         return;
     }
     mUnsaved = true;
-    MessageBoxDravo::warning(this, QString(), messageSaveFailed(), QMessageBox::Ok);
+    MessageBoxDravo::warning(this, QString(), TransactionSqlToken::explained(messageSaveFailed()), QMessageBox::Ok);
 }
 
 bool WidgetGlobalPromotion::saveProperties()

@@ -27,7 +27,10 @@
 #include <QSysInfo>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+
+#include <sqlite3.h>
 #include <cstdio>
 
 namespace {
@@ -126,6 +129,22 @@ bool setMarks(const QString& database, qint64 applicationId, qint64 userVersion)
     }
     QSqlDatabase::removeDatabase("marks");
     return ok;
+}
+
+// The same marks written into a -wal left beside the file, as by a program that ended before
+// writing its -wal into the file: the file's own header keeps the marks it had.
+bool setMarksInWal(const QString& database, qint64 applicationId, qint64 userVersion)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QByteArray marks =
+        QString("PRAGMA application_id = %1; PRAGMA user_version = %2").arg(applicationId).arg(userVersion).toUtf8();
+    ok = ok && sqlite3_exec(db, marks.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok && QFileInfo(database + "-wal").size() > 0;
 }
 
 // The open database's application_id and user_version.
@@ -280,6 +299,7 @@ void TestProject::refusesBadFoldersUntouched_data()
     QTest::newRow("later format") << "newer" << false << false << int(Project::ERROR_TOO_NEW);
     QTest::newRow("database of a later format") << "newerfile" << false << true << int(Project::ERROR_TOO_NEW);
     QTest::newRow("copy of a later format") << "newercopy" << true << true << int(Project::ERROR_TOO_NEW);
+    QTest::newRow("database of a later format in its -wal") << "newerwal" << false << true << int(Project::ERROR_TOO_NEW);
     QTest::newRow("database missing") << "nodatabase" << false << false << int(Project::ERROR_NOT_A_PROJECT);
     QTest::newRow("database not SQLite") << "notsqlite" << false << true << int(Project::ERROR_DATABASE);
     QTest::newRow("read-only project folder") << "readonly" << false << false << int(Project::ERROR_READ_ONLY);
@@ -318,10 +338,20 @@ void TestProject::refusesBadFoldersUntouched()
             QVERIFY(write(database, "id;name\n1;shirt\n"));
         else if (kind == "readonly")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        else if (kind == "newerwal")
+            QVERIFY(setMarksInWal(database, LocalSqlDatabase::APPLICATION_ID, LocalSqlDatabase::FILE_FORMAT + 1));
         else if (kind.startsWith("newer") && kind != "newer")
             QVERIFY(setMarks(database, LocalSqlDatabase::APPLICATION_ID, LocalSqlDatabase::FILE_FORMAT + 1));
     }
-    const QStringList before = fileSnapshot(root.path());
+    // A reader of a -wal may rebuild its index in the -shm: every other byte stays as it was.
+    const auto snapshot = [&root] {
+        QStringList entries = fileSnapshot(root.path());
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const QString& entry) { return entry.section(' ', 0, 0).endsWith("-shm"); }),
+                      entries.end());
+        return entries;
+    };
+    const QStringList before = snapshot();
 
     TestableProject project;
     Project::mProjectInstance = &project;
@@ -336,7 +366,7 @@ void TestProject::refusesBadFoldersUntouched()
     QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
              qPrintable(project.errorMessage()));
     QVERIFY(RecordingModel::calls.isEmpty());
-    QCOMPARE(fileSnapshot(root.path()), before);
+    QCOMPARE(snapshot(), before);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Both versions named.
     if (kind.startsWith("newer") && kind != "newer") {

@@ -7,7 +7,10 @@
 #include "DocumentSingle.h"
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
+#include "HeldWriteLock.h"
 #include "GenericDocumentManager.h"
+#include "LogUtils.h"
+#include "LongWork.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -22,12 +25,14 @@
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -1004,6 +1009,126 @@ void TestRecords::fullTextFillingToldItsProgress()
     expected.append({total, total});
     expected.append({0, 0}); // the commit, which has no count
     QCOMPARE(told, expected);
+}
+
+// A save on a worker thread while another program holds the file's write lock: it waits as long
+// as the busy timeout, then fails saying why; its work stopped meanwhile, it ends at once.
+void TestRecords::workerSaveUnderALockHeldElsewhere_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("the wait given up") << false;
+    QTest::newRow("the work stopped during the wait") << true;
+}
+
+void TestRecords::workerSaveUnderALockHeldElsewhere()
+{
+    QFETCH(bool, stopped);
+    RecordsFixture f;
+    QVERIFY(f.open());
+    HeldWriteLock otherProgram(f.db->filePath());
+    QVERIFY(otherProgram.isHeld());
+    const LocalSqlDatabase* database = f.db.get();
+    const long long lang = f.lang1;
+    std::atomic<bool> waiting{false};
+    bool saved = true;
+    Errorable error;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        Document product(database, DOC_RECORD_PRODUCT, lang);
+        product.setValue("reference", "R-Locked");
+        waiting = true;
+        saved = product.saveAndMarkAsUpdated(&error);
+        SqlSession::clearCurrentThread();
+        SqliteQueryMultiThread::closeThreadConnexion(database);
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    worker->start();
+    QTRY_VERIFY(waiting);
+    if (stopped) {
+        QTest::qWait(200);
+        worker->requestInterruption();
+    }
+    QVERIFY(worker->wait(3 * SqliteQueryMultiThread::BUSY_TIMEOUT_MS));
+    QVERIFY(!saved);
+    if (stopped) {
+        QVERIFY2(timer.elapsed() < SqliteQueryMultiThread::BUSY_TIMEOUT_MS, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(!error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
+    } else {
+        QVERIFY2(error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
+    }
+    otherProgram.letGo();
+    const NetSqlTable* products = f.model.getNsTable("product");
+    QCOMPARE(f.scalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'R-Locked'")
+                          .arg(products->sqlName(), products->getField("reference")->sqlName())),
+             QVariant(0LL));
+}
+
+// A work stopped halfway fails without a failure logged: neither a statement SQLite interrupted
+// nor the end of a filling that saw the stop are errors; the work that was stopped says so
+// itself, once, in words.
+void TestRecords::stoppedWorkLogsNoFailure_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("index filling, stop seen between two documents") << "filling";
+    QTest::newRow("statement of a session, interrupted") << "session";
+    QTest::newRow("row writer's statement, interrupted") << "writer";
+}
+
+void TestRecords::stoppedWorkLogsNoFailure()
+{
+    QFETCH(QString, work);
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const NetSqlTable* product = f.model.getNsTable("product");
+    const int documents = 3 * FullTextIndexerRequester::PROGRESS_STEP;
+    QVERIFY(f.exec(QString("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %3) SELECT 'R-' || i FROM n")
+                       .arg(product->sqlName(), product->getField("reference")->sqlName())
+                       .arg(documents)));
+    QVERIFY(f.exec("DROP TABLE " + FullTextIndexerRequester::TABLE_NAME));
+    // Long enough for SQLite to look at the stop while it runs.
+    const QString longStatement = QString("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                          "FROM n WHERE i < 10000000) SELECT 'S-' || i FROM n")
+                                      .arg(product->sqlName(), product->getField("reference")->sqlName());
+    const LongWork::Runner runner = LongWork::runner();
+    LongWork::setRunner(nullptr);
+    const QString marker = QStringLiteral("work stopped from here");
+    LOG_STREAM(1) << marker;
+    Errorable error;
+    const QSqlDatabase db = SqliteQueryMultiThread::connection(f.db.get());
+    SqliteQueryMultiThread::stopWithLongWork(db, true);
+    const bool done = LongWork::run("Working", "Working", [&](const LongWork::Progress&) {
+        if (work == "filling") {
+            return FullTextIndexerRequester::ensureIndex(f.db.get(), &error, nullptr, [](long long done, long long) {
+                if (done > 0)
+                    LongWork::requestStop();
+            });
+        }
+        SqlSession* session = SqlSession::get(f.db.get());
+        QSqlQuery* query = session ? session->prepared(longStatement) : nullptr;
+        if (!query)
+            return false;
+        LongWork::requestStop();
+        if (work == "session")
+            return SqlSession::exec(query, &error, "long insert");
+        return SqlRowWriter(query).exec(&error, "long insert");
+    });
+    SqliteQueryMultiThread::stopWithLongWork(db, false);
+    LongWork::setRunner(runner);
+    QVERIFY(!done);
+    QVERIFY2(error.errorMessage().contains(work == "filling" ? "stopped" : "interrupted"), qPrintable(error.errorMessage()));
+    QStringList lines = LogUtils::recentLines();
+    lines = lines.mid(lines.lastIndexOf(QRegularExpression(".*" + QRegularExpression::escape(marker))) + 1);
+    for (const QString& line : qAsConst(lines))
+        QVERIFY2(!line.contains(" [2] ") && !line.contains("interrupted") && !line.contains("error"), qPrintable(line));
+    // Nothing kept: the next filling makes the whole index.
+    bool built = false;
+    QVERIFY(FullTextIndexerRequester::ensureIndex(f.db.get(), nullptr, &built));
+    QVERIFY(built);
+    QCOMPARE(f.scalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 LIKE 'S-%'")
+                          .arg(product->sqlName(), product->getField("reference")->sqlName()))
+                 .toLongLong(),
+             0LL);
 }
 
 // A whole index filled (rows read in bulk, ASCII folded byte by byte, localized rows read in the

@@ -28,6 +28,10 @@ private slots:
     void savesFromWorkerThread();
     void fullTextIndexFollowsTransactions();
     void fullTextFillingToldItsProgress();
+    void workerSaveUnderALockHeldElsewhere_data();
+    void workerSaveUnderALockHeldElsewhere();
+    void stoppedWorkLogsNoFailure_data();
+    void stoppedWorkLogsNoFailure();
     void fullTextFillingWritesWhatARefreshWrites_data();
     void fullTextFillingWritesWhatARefreshWrites();
 };

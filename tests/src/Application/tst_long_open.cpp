@@ -750,6 +750,8 @@ void TestLongOpen::sigtermStopsTheOpening()
         QCOMPARE(logLines(at.log, QStringLiteral("opening stopped: project closed ") + at.copy), 1);
         QCOMPARE(logLines(at.log, QStringLiteral("project opened ")), 0);
         QCOMPARE(logLines(at.log, built), 1); // "... stopped: left to build at the next opening"
+        // The stop told once, in words: the statements it interrupted are no failure.
+        QCOMPARE(logLines(at.log, QStringLiteral("interrupted")), 0);
         // The write SQLite interrupted undid its transaction: nothing more to roll back.
         QCOMPARE(logLines(at.log, QStringLiteral("can't roll back")), 0);
     }

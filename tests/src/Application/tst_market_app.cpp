@@ -12,6 +12,7 @@
 #include "tst_quit_after_browsing.h"
 #include "tst_quit_unsaved.h"
 #include "tst_shell_frames.h"
+#include "tst_sigterm_after_end.h"
 #include "tst_startup.h"
 
 #include "AppSettings.h"
@@ -432,7 +433,7 @@ int main(int argc, char** argv)
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync, TestInstallSendsData,
                     TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen,
-                    TestQuitUnsaved, TestForcedClose, TestOneWindow>(argc, argv);
+                    TestQuitUnsaved, TestForcedClose, TestOneWindow, TestSigtermAfterEnd>(argc, argv);
 }
 
 #include "tst_market_app.moc"

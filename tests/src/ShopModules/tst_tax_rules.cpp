@@ -408,10 +408,12 @@ void TstTaxRules::moduleLookUps()
     rate = 3;
     QVERIFY(!ModuleTaxRule::getTaxRateForShopZone(db(), name, rate, -1));
     QCOMPARE(LogUtils::recentLines(), logged);
-    // A default rule not covering the shop's zone: false, logged.
+    // A default rule not covering the shop's zone: false, told as information, in words.
     setShop(QStringLiteral("fr"), idPros);
     QVERIFY(!ModuleTaxRule::getTaxRateForShopZone(db(), name, rate, -1));
-    QVERIFY(LogUtils::recentLines().join('\n').contains(QStringLiteral("getTaxRateForShopZone calculTaxRate")));
+    const QString told = LogUtils::recentLines().value(LogUtils::recentLines().size() - 1);
+    const QString noRate = QStringLiteral("the default tax rule %1 has no rate for the shop's fiscal zone").arg(idPros);
+    QVERIFY2(told.contains(QStringLiteral(" [1] ")) && told.endsWith(noRate), qPrintable(told));
     QCOMPARE(name, QStringLiteral("none"));
     QCOMPARE(rate, 3.0);
     setShop(QStringLiteral("fr"), idFrance);

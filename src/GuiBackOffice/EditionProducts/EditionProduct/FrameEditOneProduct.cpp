@@ -307,8 +307,13 @@ bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
     const LocalSqlDatabase* database = mDocument->activeSqlDatabase();
     // Saved whole or not at all: the many saves inside take no savepoint each.
     TransactionSqlToken token(database, QStringLiteral("product editor save"), TransactionSqlToken::WholeOrNothing);
-    if (!token.isActive())
+    if (!token.isActive()) {
+        if (token.lockedElsewhere())
+            reportSaveError(tr("The product could not be saved. %1 Your changes are still here: save them again once "
+                               "the other program has finished.")
+                                .arg(TransactionSqlToken::lockedElsewhereMessage()));
         return false;
+    }
     // Rolled back, the document is again as before the save (a new one without sql id).
     Document before;
     before.copyDoc(*mDocument);

@@ -87,7 +87,8 @@ bool ModuleTaxRule::getTaxRateForShopZone(const LocalSqlDatabase* db, QString& n
         return false;
     }
     if (!classic->taxDefParticuliers.calculTaxRate(fiscalZone, rate)) {
-        LOG_STREAM(2) << "getTaxRateForShopZone calculTaxRate";
+        // A rule may leave the shop's own zone out: no rate, and no failure either.
+        LOG_STREAM(1) << "the default tax rule " << id << " has no rate for the shop's fiscal zone";
         return false;
     }
     name = classic->ruleName();

@@ -173,5 +173,5 @@ void WidgetEditionTaxes::onTaxRulesChange()
         return;
     mOrder = tileOrder();
     if (!saveProperties())
-        MessageBoxDravo::warning(this, QString(), messageSaveFailed(), QMessageBox::Ok);
+        MessageBoxDravo::warning(this, QString(), TransactionSqlToken::explained(messageSaveFailed()), QMessageBox::Ok);
 }

@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "FreshShop.h"
+#include "HeldWriteLock.h"
 #include "LocalRows.h"
 #include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
@@ -35,6 +36,7 @@
 #include "PromotionCart.h"
 #include "TabGeneralWidget.h"
 #include "TablePromoRulesWidget.h"
+#include "TransactionSqlToken.h"
 #include "ToolbarFrame.h"
 #include "WidgetGlobalPromotion.h"
 
@@ -45,6 +47,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
@@ -176,6 +179,7 @@ private slots:
     void openingAndLeavingWritesNothing();
     void rulesMadeEditedRemovedAndReopened();
     void durationAndCodeBoxSaveEachChange();
+    void failedSaveShownAndKept_data();
     void failedSaveShownAndKept();
     void valueRefusals_data();
     void valueRefusals();
@@ -415,14 +419,35 @@ void TestPromotionsPage::durationAndCodeBoxSaveEachChange()
     QCOMPARE(TabGeneralWidget::durationNewProduct(), WidgetGlobalPromotion::defaultDurationNewProduct());
 }
 
+void TestPromotionsPage::failedSaveShownAndKept_data()
+{
+    QTest::addColumn<bool>("lockedElsewhere");
+    QTest::newRow("refused by the database") << false;
+    // The merchant is told why.
+    QTest::newRow("the file's write lock held by another program") << true;
+}
+
 void TestPromotionsPage::failedSaveShownAndKept()
 {
+    QFETCH(bool, lockedElsewhere);
+    const int waitBefore = TransactionSqlToken::lockWaitMs();
+    const auto restoreWait = qScopeGuard([waitBefore] { TransactionSqlToken::setLockWaitMs(waitBefore); });
+    TransactionSqlToken::setLockWaitMs(300);
+    const auto told = [lockedElsewhere](const QString& message) {
+        return lockedElsewhere ? message + QStringLiteral("\n\n") + TransactionSqlToken::lockedElsewhereMessage() : message;
+    };
     MessageBoxAnswer answers(QMessageBox::No);
     FrameEditionReglesPromotion frame;
     frame.show();
     WidgetGlobalPromotion* page = frame.page();
-    QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER promo_refuse BEFORE UPDATE ON main.system_gencode "
-                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    std::unique_ptr<HeldWriteLock> otherProgram;
+    if (lockedElsewhere) {
+        otherProgram.reset(new HeldWriteLock(db()->filePath()));
+        QVERIFY(otherProgram->isHeld());
+    } else {
+        QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER promo_refuse BEFORE UPDATE ON main.system_gencode "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    }
     promoInDialog<EditPromoCartRuleDialog>(promoPageButton(page, "cart", 1), [&](EditPromoCartRuleDialog* dialog) {
         promoRetype(dialog->findChild<QLineEdit*>(QStringLiteral("edit_code")), QStringLiteral("kept"));
         promoRetype(dialog->findChild<LineEdit*>(QStringLiteral("edit_discount_value")), QStringLiteral("12.5"));
@@ -431,7 +456,7 @@ void TestPromotionsPage::failedSaveShownAndKept()
         promoClickBox(dialog, QDialogButtonBox::Ok);
     });
     TM_TRY_COMPARE(answers.count, 1);
-    QCOMPARE(answers.texts.last(), WidgetGlobalPromotion::messageSaveFailed());
+    QCOMPARE(answers.texts.last(), told(WidgetGlobalPromotion::messageSaveFailed()));
     // The rule stays on screen as typed; nothing reached the database.
     QCOMPARE(page->tableCartRules()->rowCount(), 1);
     QCOMPARE(page->tableCartRules()->item(0, 0)->text(), QStringLiteral("Promo code KEPT"));
@@ -440,12 +465,15 @@ void TestPromotionsPage::failedSaveShownAndKept()
     // Leaving asks; No keeps the frame open.
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QCOMPARE(answers.count, 2);
-    QCOMPARE(answers.texts.last(), FrameEditionReglesPromotion::messageLeaveUnsaved());
+    QCOMPARE(answers.texts.last(), told(FrameEditionReglesPromotion::messageLeaveUnsaved()));
     QVERIFY(frame.isVisible());
     QVERIFY(promoStored()->settings()->cartRules.isEmpty());
 
     // Once the database takes it again, leaving saves what was kept.
-    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER temp.promo_refuse")));
+    if (lockedElsewhere)
+        otherProgram->letGo();
+    else
+        QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER temp.promo_refuse")));
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!frame.isVisible());
     QCOMPARE(answers.count, 2);
