@@ -3,6 +3,7 @@
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "Field.h"
+#include "KeywordFolding.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "LongWork.h"
@@ -165,25 +166,10 @@ bool appendFoldedCell(const SqlRowReader& rows, int column, QByteArray& text, in
         return false;
     if (text.size() > pieceStart)
         text.append(SEPARATOR.toLatin1());
-    if (utf8) {
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
-        // ASCII is its own NFC, and its case folding is lower-casing: folded byte by byte.
-        if (ascii) {
-            const int at = text.size();
-            text.resize(at + size);
-            char* out = text.data() + at;
-            for (int i = 0; i < size; ++i) {
-                const char c = utf8[i];
-                out[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c == SEPARATOR.toLatin1() ? ' ' : c;
-            }
-            return true;
-        }
-        text.append(FullTextIndexerRequester::foldText(QString::fromUtf8(utf8, size)).toUtf8());
-        return true;
-    }
-    text.append(FullTextIndexerRequester::foldText(other).toUtf8());
+    if (utf8)
+        KeywordFolding::appendFoldedUtf8(utf8, size, text);
+    else
+        text.append(FullTextIndexerRequester::foldText(other).toUtf8());
     return true;
 }
 
@@ -553,9 +539,7 @@ qint64 FullTextIndexerRequester::rowIdOf(DocumentID::TypeDocument type, long lon
 
 QString FullTextIndexerRequester::foldText(const QString& text)
 {
-    QString folded = text.normalized(QString::NormalizationForm_C).toCaseFolded();
-    folded.replace(SEPARATOR, QLatin1Char(' '));
-    return folded;
+    return KeywordFolding::fold(text);
 }
 
 bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Errorable* error, bool* built,
