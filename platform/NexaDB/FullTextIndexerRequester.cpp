@@ -25,6 +25,7 @@
 const QString FullTextIndexerRequester::PATTERN_IdDoc = QStringLiteral("{{id_doc}}");
 const QString FullTextIndexerRequester::TABLE_NAME = QStringLiteral("system_fts_index");
 const QString FullTextIndexerRequester::COLUMN_TEXT = QStringLiteral("doc_text");
+const QString FullTextIndexerRequester::FOLDING_STATE = QStringLiteral("keyword_index_folding");
 
 namespace {
 
@@ -84,6 +85,19 @@ bool indexExists(SqlSession* session, bool& exists, Errorable* error)
     if (!SqlSession::exec(query, error, QStringLiteral("full-text index lookup")))
         return false;
     exists = query->next();
+    return true;
+}
+
+// Whether the index of the file (which has one) was made with this version's folding.
+bool foldingIsCurrent(SqlSession* session, bool& current, Errorable* error)
+{
+    qint64 version = 0;
+    bool found = false;
+    QString problem;
+    if (!LocalSqlDatabase::readFileState(SqliteQueryMultiThread::connection(session->database()),
+                                         FullTextIndexerRequester::FOLDING_STATE, version, found, &problem))
+        return failIndex(error, problem);
+    current = found && version == KeywordFolding::VERSION;
     return true;
 }
 
@@ -354,6 +368,10 @@ bool createAndFill(SqlSession* session, Errorable* error,
         if (!fillType(session, model->documentDef(type), error, progress))
             return false;
     }
+    QString problem;
+    if (!LocalSqlDatabase::writeFileState(SqliteQueryMultiThread::connection(session->database()),
+                                          FullTextIndexerRequester::FOLDING_STATE, KeywordFolding::VERSION, &problem))
+        return failIndex(error, problem);
     if (progress.handler) {
         progress.handler(progress.total, progress.total);
         // What follows (the commit) has no count.
@@ -555,9 +573,10 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     if (!flushPending(session, error))
         return false;
     bool exists = false;
-    if (!indexExists(session, exists, error))
+    bool current = false;
+    if (!indexExists(session, exists, error) || (exists && !foldingIsCurrent(session, current, error)))
         return false;
-    if (exists) {
+    if (current) {
         // Found outside any enclosing transaction: no rollback can take it away.
         const bool outermost = session->transactionDepth == 1;
         if (!token.commit(error))
@@ -565,6 +584,10 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
         session->fullTextIndexSeen = session->fullTextIndexSeen || outermost;
         return true;
     }
+    // Made with another folding: its texts would not match the words searched.
+    QSqlQuery drop(SqliteQueryMultiThread::connection(database));
+    if (exists && !drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
+        return failIndex(error, drop.lastError().text());
     if (!createAndFill(session, error, progress) || !token.commit(error))
         return false;
     if (built)
@@ -583,6 +606,14 @@ bool FullTextIndexerRequester::hasIndex(const LocalSqlDatabase* database, bool& 
     exists = false;
     SqlSession* session = SqlSession::get(database, error);
     return session && knownIndex(session, exists, error);
+}
+
+bool FullTextIndexerRequester::isIndexCurrent(const LocalSqlDatabase* database, bool& current, Errorable* error)
+{
+    current = false;
+    SqlSession* session = SqlSession::get(database, error);
+    bool exists = false;
+    return session && knownIndex(session, exists, error) && (!exists || foldingIsCurrent(session, current, error));
 }
 
 void FullTextIndexerRequester::setProgressHandler(ProgressHandler handler)
