@@ -584,10 +584,12 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
         session->fullTextIndexSeen = session->fullTextIndexSeen || outermost;
         return true;
     }
-    // Made with another folding: its texts would not match the words searched.
-    QSqlQuery drop(SqliteQueryMultiThread::connection(database));
-    if (exists && !drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
-        return failIndex(error, drop.lastError().text());
+    if (exists) {
+        // Made with another folding: its texts would not match the words searched.
+        QSqlQuery drop(SqliteQueryMultiThread::connection(database));
+        if (!drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
+            return failIndex(error, drop.lastError().text());
+    }
     if (!createAndFill(session, error, progress) || !token.commit(error))
         return false;
     if (built)

@@ -590,16 +590,13 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         return indexed;
     };
     // An index made with another folding of the texts is made again, once.
+    const QString indexText = indexExists
+        ? tr("Building the keyword search index again...\n\nThe search now finds words typed without their accents: "
+             "the index is built again once, then kept up to date.")
+        : tr("Building the keyword search index...\n\nThe project has none yet: it is built once, then kept up to "
+             "date.");
     const bool indexed = indexCurrent ? buildIndex(LongWork::Progress())
-        : indexExists
-        ? LongWork::run(tr("Opening the project"),
-                        tr("Building the keyword search index again...\n\nThe search now finds words typed "
-                           "without their accents: the index is built again once, then kept up to date."),
-                        buildIndex)
-        : LongWork::run(tr("Opening the project"),
-                        tr("Building the keyword search index...\n\nThe project has none yet: it is built once, "
-                           "then kept up to date."),
-                        buildIndex);
+                                      : LongWork::run(tr("Opening the project"), indexText, buildIndex);
     if (!indexed && LongWork::stopRequested()) {
         LOG_STREAM(1) << "full-text index of " << mFilePath << " stopped: left to build at the next opening";
         report(error, ERROR_STOPPED, tr("The building of the keyword search index was stopped."));
@@ -958,7 +955,7 @@ bool LocalSqlDatabase::markMakingPending(const QString& filePath, Errorable* err
 }
 
 bool LocalSqlDatabase::readFileState(const QSqlDatabase& db, const QString& name, qint64& value, bool& found,
-                                 QString* problem)
+                                     QString* problem)
 {
     value = 0;
     found = false;
