@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -53,7 +54,7 @@ bool dropsMarks(ushort base)
         || (base >= 0xff00 && base < 0xff5f);
 }
 
-// The fold of one character (without the NFC of the whole text).
+// The fold of one character (without the NFKC of the whole text).
 QString foldCodePoint(uint codePoint)
 {
     if (codePoint == SEPARATOR)
@@ -81,11 +82,23 @@ QString foldCodePoint(uint codePoint)
     return result;
 }
 
-// Whether a character kept in a fold can compose with its neighbours: the text must be in NFC.
-bool composes(uint codePoint)
+// Whether a character can compose with its neighbours.
+bool composing(uint codePoint)
 {
     const UChar32 c = UChar32(codePoint);
     return u_getCombiningClass(c) != 0 || u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES;
+}
+
+// Whether the text holding a character folded as `folded` must be put in NFKC first: the character,
+// or what it folds to (a half-width voiced mark to the combining one), composes with its neighbours.
+bool composes(uint codePoint, const QString& folded)
+{
+    if (folded.isEmpty())
+        return false;
+    if (composing(codePoint))
+        return true;
+    const QVector<uint> codePoints = folded.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), composing);
 }
 
 // The folds of 256 characters, in UTF-16 and in UTF-8.
@@ -125,7 +138,7 @@ const Block* makeBlock(int high)
         const QByteArray utf8 = folded.toUtf8();
         entry.utf16At = quint16(block->utf16.size());
         entry.utf16Size = quint8(folded.size());
-        entry.composes = !folded.isEmpty() && composes(codePoint);
+        entry.composes = composes(codePoint, folded);
         entry.utf8At = quint16(block->utf8.size());
         entry.utf8Size = quint8(utf8.size());
         block->utf16 += folded;
@@ -162,7 +175,7 @@ struct AsciiFold
 };
 const AsciiFold gAscii;
 
-QString foldUtf16(const QString& text, bool inNfc)
+QString foldUtf16(const QString& text, bool inNfkc)
 {
     const int size = text.size();
     const ushort* in = text.utf16();
@@ -187,16 +200,16 @@ QString foldUtf16(const QString& text, bool inNfc)
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
             const uint codePoint = QChar::surrogateToUcs4(c, in[i + 1]);
             const QString folded = foldCodePoint(codePoint);
-            if (!inNfc && !folded.isEmpty() && composes(codePoint))
-                return foldUtf16(text.normalized(QString::NormalizationForm_C), true);
+            if (!inNfkc && composes(codePoint, folded))
+                return foldUtf16(text.normalized(QString::NormalizationForm_KC), true);
             ++i;
             append(folded.constData(), folded.size(), size - i - 1);
             continue;
         }
         const Block* block = nullptr;
         const Block::Entry& entry = entryOf(c, block);
-        if (!inNfc && entry.composes)
-            return foldUtf16(text.normalized(QString::NormalizationForm_C), true);
+        if (!inNfkc && entry.composes)
+            return foldUtf16(text.normalized(QString::NormalizationForm_KC), true);
         append(block->utf16.constData() + entry.utf16At, entry.utf16Size, size - i - 1);
     }
     result.resize(at);
@@ -216,7 +229,7 @@ void appendFoldedUtf8(const char* utf8, int size, QByteArray& out)
     const uchar* in = reinterpret_cast<const uchar*>(utf8);
     const uchar* const end = in + size;
     // What QString::fromUtf8 reads otherwise than as code points (a byte order mark, bytes that
-    // are not UTF-8, noncharacters), characters outside the BMP and texts to put in NFC first go
+    // are not UTF-8, noncharacters), characters outside the BMP and texts to put in NFKC first go
     // through UTF-16.
     const auto throughUtf16 = [&] {
         out.resize(start);

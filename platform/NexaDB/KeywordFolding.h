@@ -10,8 +10,8 @@
 // scripts keep their marks, which are letters there), case folded, with the letters that have no
 // decomposition spelt as merchants type them without the key (ß and ẞ "ss", œ "oe", æ "ae",
 // ø "o", đ and ð "d", ł "l", þ "th", ħ "h", ı "i", ŧ "t"). A text holding a character that
-// composes with its neighbours (a kept combining mark, a conjoining jamo) is put in NFC first, so
-// that a decomposed text and its precomposed form fold alike. The unit separator (U+001F) becomes
+// composes with its neighbours (a kept combining mark, a conjoining jamo, a half-width voiced
+// mark) is put in NFKC first, so that a decomposed text and its precomposed form fold alike. The unit separator (U+001F) becomes
 // a space. The maps are made once per block of 256 characters, on first use, from any thread.
 namespace KeywordFolding {
 

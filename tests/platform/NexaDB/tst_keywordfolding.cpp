@@ -45,6 +45,7 @@ void TestKeywordFolding::fold_data()
     QTest::newRow("Japanese voiced mark") << text("ガラス") << text("ガラス");
     QTest::newRow("Japanese decomposed") << text("\xe3\x82\xab\xe3\x82\x99" "ラス") << text("ガラス");
     QTest::newRow("half-width Japanese") << text("ｶﾒﾗ") << text("カメラ");
+    QTest::newRow("half-width voiced mark") << text("ｶﾞﾗｽ") << text("ガラス");
     QTest::newRow("Hangul conjoining jamo") << text("\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab") << text("한");
     QTest::newRow("Hindi") << text("हिन्दी") << text("हिन्दी");
     QTest::newRow("outside the BMP") << text("\xf0\x9f\x8e\x81 GIFT \xf0\x90\x90\x80")
@@ -68,6 +69,7 @@ void TestKeywordFolding::utf8AsUtf16_data()
     QTest::newRow("accents and letters") << text("Écharpe rouge, GRÜẞE, Œuvre, niño, Ålesund, ΆΣΤΡΟ").toUtf8();
     QTest::newRow("decomposed accent") << QByteArray("E\xcc\x81" "charpe");
     QTest::newRow("Japanese decomposed") << QByteArray("\xe3\x82\xab\xe3\x82\x99");
+    QTest::newRow("half-width voiced mark") << text("ｶﾞﾗｽ").toUtf8();
     QTest::newRow("Hangul conjoining jamo") << QByteArray("\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab");
     QTest::newRow("outside the BMP") << QByteArray("gift \xf0\x9f\x8e\x81 Box \xf0\x90\x90\x80");
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" "Cafe");
