@@ -585,7 +585,10 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
         return true;
     }
     if (exists) {
-        // Made with another folding: its texts would not match the words searched.
+        // Made with another folding: its texts would not match the words searched. Dropping a
+        // large one takes seconds, which count nothing.
+        if (const ProgressHandler& handler = progress ? progress : progressHandler())
+            handler(0, 0);
         QSqlQuery drop(SqliteQueryMultiThread::connection(database));
         if (!drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
             return failIndex(error, drop.lastError().text());
