@@ -266,12 +266,19 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
                 COMBINATIONS, timer.nsecsElapsed() / 1e6);
     // The rows were inserted behind the record layer, as in a project from before the index.
     // Built once, then again in interleaved rounds with the plain FTS5 build (each first in
-    // every other round), so that the cache and the load meet both alike.
+    // every other round), so that the cache and the load meet both alike. Each build is the
+    // opening's of a project without the index (its index dropped first, not timed, as the
+    // plain build's copy of the texts is not): the plain build makes a new table too.
     Errorable indexError;
     const auto build = [&]() {
+        QSqlQuery drop(database->database());
+        if (!drop.exec(QStringLiteral("DROP TABLE IF EXISTS ") + FullTextIndexerRequester::TABLE_NAME)) {
+            std::fprintf(stderr, "full-text index: %s\n", qPrintable(drop.lastError().text()));
+            return -1.0;
+        }
         QElapsedTimer built;
         built.start();
-        if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+        if (!FullTextIndexerRequester::ensureIndex(database, &indexError)) {
             std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
             return -1.0;
         }

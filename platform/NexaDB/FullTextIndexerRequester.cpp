@@ -3,6 +3,7 @@
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "Field.h"
+#include "KeywordFolding.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "LongWork.h"
@@ -24,6 +25,7 @@
 const QString FullTextIndexerRequester::PATTERN_IdDoc = QStringLiteral("{{id_doc}}");
 const QString FullTextIndexerRequester::TABLE_NAME = QStringLiteral("system_fts_index");
 const QString FullTextIndexerRequester::COLUMN_TEXT = QStringLiteral("doc_text");
+const QString FullTextIndexerRequester::FOLDING_STATE = QStringLiteral("keyword_index_folding");
 
 namespace {
 
@@ -89,6 +91,19 @@ bool indexExists(SqlSession* session, bool& exists, Errorable* error)
     if (!SqlSession::exec(query, error, QStringLiteral("full-text index lookup")))
         return false;
     exists = query->next();
+    return true;
+}
+
+// Whether the index of the file (which has one) was made with this version's folding.
+bool foldingIsCurrent(SqlSession* session, bool& current, Errorable* error)
+{
+    qint64 version = 0;
+    bool found = false;
+    QString problem;
+    if (!LocalSqlDatabase::readFileState(SqliteQueryMultiThread::connection(session->database()),
+                                         FullTextIndexerRequester::FOLDING_STATE, version, found, &problem))
+        return failIndex(error, problem);
+    current = found && version == KeywordFolding::VERSION;
     return true;
 }
 
@@ -171,25 +186,10 @@ bool appendFoldedCell(const SqlRowReader& rows, int column, QByteArray& text, in
         return false;
     if (text.size() > pieceStart)
         text.append(SEPARATOR.toLatin1());
-    if (utf8) {
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
-        // ASCII is its own NFC, and its case folding is lower-casing: folded byte by byte.
-        if (ascii) {
-            const int at = text.size();
-            text.resize(at + size);
-            char* out = text.data() + at;
-            for (int i = 0; i < size; ++i) {
-                const char c = utf8[i];
-                out[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c == SEPARATOR.toLatin1() ? ' ' : c;
-            }
-            return true;
-        }
-        text.append(FullTextIndexerRequester::foldText(QString::fromUtf8(utf8, size)).toUtf8());
-        return true;
-    }
-    text.append(FullTextIndexerRequester::foldText(other).toUtf8());
+    if (utf8)
+        KeywordFolding::appendFoldedUtf8(utf8, size, text);
+    else
+        text.append(FullTextIndexerRequester::foldText(other).toUtf8());
     return true;
 }
 
@@ -374,6 +374,10 @@ bool createAndFill(SqlSession* session, Errorable* error,
         if (!fillType(session, model->documentDef(type), error, progress))
             return false;
     }
+    QString problem;
+    if (!LocalSqlDatabase::writeFileState(SqliteQueryMultiThread::connection(session->database()),
+                                          FullTextIndexerRequester::FOLDING_STATE, KeywordFolding::VERSION, &problem))
+        return failIndex(error, problem);
     if (progress.handler) {
         progress.handler(progress.total, progress.total);
         // What follows (the commit) has no count.
@@ -559,9 +563,7 @@ qint64 FullTextIndexerRequester::rowIdOf(DocumentID::TypeDocument type, long lon
 
 QString FullTextIndexerRequester::foldText(const QString& text)
 {
-    QString folded = text.normalized(QString::NormalizationForm_C).toCaseFolded();
-    folded.replace(SEPARATOR, QLatin1Char(' '));
-    return folded;
+    return KeywordFolding::fold(text);
 }
 
 bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Errorable* error, bool* built,
@@ -577,15 +579,25 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     if (!flushPending(session, error))
         return false;
     bool exists = false;
-    if (!indexExists(session, exists, error))
+    bool current = false;
+    if (!indexExists(session, exists, error) || (exists && !foldingIsCurrent(session, current, error)))
         return false;
-    if (exists) {
+    if (current) {
         // Found outside any enclosing transaction: no rollback can take it away.
         const bool outermost = session->transactionDepth == 1;
         if (!token.commit(error))
             return false;
         session->fullTextIndexSeen = session->fullTextIndexSeen || outermost;
         return true;
+    }
+    if (exists) {
+        // Made with another folding: its texts would not match the words searched. Dropping a
+        // large one takes seconds, which count nothing.
+        if (const ProgressHandler& handler = progress ? progress : progressHandler())
+            handler(0, 0);
+        QSqlQuery drop(SqliteQueryMultiThread::connection(database));
+        if (!drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
+            return failIndex(error, drop.lastError().text());
     }
     if (!createAndFill(session, error, progress) || !token.commit(error))
         return false;
@@ -605,6 +617,14 @@ bool FullTextIndexerRequester::hasIndex(const LocalSqlDatabase* database, bool& 
     exists = false;
     SqlSession* session = SqlSession::get(database, error);
     return session && knownIndex(session, exists, error);
+}
+
+bool FullTextIndexerRequester::isIndexCurrent(const LocalSqlDatabase* database, bool& current, Errorable* error)
+{
+    current = false;
+    SqlSession* session = SqlSession::get(database, error);
+    bool exists = false;
+    return session && knownIndex(session, exists, error) && (!exists || foldingIsCurrent(session, current, error));
 }
 
 void FullTextIndexerRequester::setProgressHandler(ProgressHandler handler)

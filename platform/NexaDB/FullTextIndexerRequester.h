@@ -21,17 +21,18 @@ class SqlSession;
 // Index: the SQLite FTS5 table "system_fts_index" (trigram tokenizer, so any fragment of 3
 // characters or more is found through the index) in the project database, one row per
 // document whose type has searchable fields: its rowid is rowIdOf(type, id), its one column
-// the document's searchable values (main row, then every language's localized row), case
-// folded, joined by a unit separator (U+001F, written as a space inside a value) so that no
-// fragment spans two values. Every row write and removal of the record layer (NetSqlRecord)
-// refreshes the document's row in the same transaction, once per document when the
-// transaction commits (refreshDocument); updateSchema() creates and fills the index of a
-// database that has none.
+// the document's searchable values (main row, then every language's localized row), folded
+// (KeywordFolding: case and accents left out), joined by a unit separator (U+001F, written as a
+// space inside a value) so that no fragment spans two values. Every row write and removal of
+// the record layer (NetSqlRecord) refreshes the document's row in the same transaction, once per
+// document when the transaction commits (refreshDocument); updateSchema() creates and fills the
+// index of a database that has none, and makes it again when it was made with another folding.
 //
-// Search: the text is folded the same way (so "É" finds "é"); fragments of 3 characters or
-// more are matched as one FTS5 phrase (quotes doubled, bound: operators are plain text);
-// shorter ones, and texts holding a NUL, by instr() over the indexed text. Both mean: a
-// searchable value contains the text, ignoring case.
+// Search: the text is folded the same way (so "echarpe" finds "Écharpe"); fragments of 3
+// characters or more are matched as one FTS5 phrase (quotes doubled, bound: operators are plain
+// text); shorter ones, and texts holding a NUL, by instr() over the indexed text. Both mean: a
+// searchable value contains the text, ignoring case and accents. The lists show the values as
+// stored.
 class FullTextIndexerRequester
 {
 public:
@@ -40,6 +41,9 @@ public:
     static const QString PATTERN_IdDoc; // "{{id_doc}}"
     static const QString TABLE_NAME;    // "system_fts_index"
     static const QString COLUMN_TEXT;   // "doc_text"
+    // The name under which the file records the folding its index was made with
+    // (LocalSqlDatabase::readFileState).
+    static const QString FOLDING_STATE; // "keyword_index_folding"
 
     // The searchable columns of a type: the definition's label fields and the fields marked
     // for full-text indexing, of its main and localized tables; when there are none, every
@@ -50,8 +54,8 @@ public:
     static qint64 rowIdOf(DocumentID::TypeDocument type, long long sqlId);
     static qint64 firstRowIdOf(DocumentID::TypeDocument type) { return rowIdOf(type, 0); }
     static qint64 endRowIdOf(DocumentID::TypeDocument type) { return rowIdOf(type + 1, 0); }
-    // What the index holds of a text and what a search looks for: NFC, case folded, the
-    // separator as a space.
+    // What the index holds of a text and what a search looks for (KeywordFolding::fold): case and
+    // accents left out, the separator as a space.
     static QString foldText(const QString& text);
 
     // Told how far a filling of the whole index is, on the thread that fills it: documents
@@ -66,9 +70,10 @@ public:
     static constexpr int PROGRESS_STEP = 500;
     static constexpr int BUSY_AFTER_MS = 80;
     static void setProgressHandler(ProgressHandler handler);
-    // Creates the index when the database has none and fills it from every document, on the
-    // calling thread's connection (inside the caller's transaction when one is open). True
-    // when the index exists afterwards; `built` (when given) tells whether it was made now.
+    // Creates the index when the database has none, or has one made with another folding, and
+    // fills it from every document, on the calling thread's connection (inside the caller's
+    // transaction when one is open). True when the index exists afterwards; `built` (when given)
+    // tells whether it was made now.
     // `progress`, when given, is told how far the filling is instead of the process's handler.
     static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr,
                             const ProgressHandler& progress = ProgressHandler());
@@ -78,6 +83,9 @@ public:
     static bool isIndexReady(const LocalSqlDatabase* database);
     // Whether the database has the index (read on the calling thread's connection).
     static bool hasIndex(const LocalSqlDatabase* database, bool& exists, Errorable* error = nullptr);
+    // Whether the database has the index made with this version's folding (KeywordFolding::VERSION,
+    // kept in the file beside the index); one made with another is rebuilt by ensureIndex.
+    static bool isIndexCurrent(const LocalSqlDatabase* database, bool& current, Errorable* error = nullptr);
     // Drops and rebuilds the whole index, in one transaction.
     static bool rebuildIndex(const LocalSqlDatabase* database, Errorable* error = nullptr);
 

@@ -176,19 +176,7 @@ bool hasMakingTable(const QSqlDatabase& db, bool* exists, QString* problem)
 
 bool markMaking(const QSqlDatabase& db, QString* problem)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)")
-                        .arg(LocalSqlDatabase::MAKING_TABLE))) {
-        *problem = query.lastError().text();
-        return false;
-    }
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (name, value) VALUES (?, 1)").arg(LocalSqlDatabase::MAKING_TABLE));
-    query.addBindValue(MAKING_PENDING_KEY);
-    if (!query.exec()) {
-        *problem = query.lastError().text();
-        return false;
-    }
-    return true;
+    return LocalSqlDatabase::writeFileState(db, MAKING_PENDING_KEY, 1, problem);
 }
 
 // Within a transaction: gives the file this version's marks, an earlier version's mark of a copy
@@ -614,7 +602,9 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     Errorable indexError;
     bool indexBuilt = false;
     bool indexExists = false;
-    if (!FullTextIndexerRequester::hasIndex(this, indexExists, &indexError)) {
+    bool indexCurrent = false;
+    if (!FullTextIndexerRequester::hasIndex(this, indexExists, &indexError)
+        || !FullTextIndexerRequester::isIndexCurrent(this, indexCurrent, &indexError)) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(indexError.errorMessage()));
         return false;
     }
@@ -635,12 +625,14 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         }
         return indexed;
     };
-    const bool indexed = indexExists
-        ? buildIndex(LongWork::Progress())
-        : LongWork::run(tr("Opening the project"),
-                        tr("Building the keyword search index...\n\nThe project has none yet: it is built once, "
-                           "then kept up to date."),
-                        buildIndex);
+    // An index made with another folding of the texts is made again, once.
+    const QString indexText = indexExists
+        ? tr("Building the keyword search index again...\n\nThe search now finds words typed without their accents: "
+             "the index is built again once, then kept up to date.")
+        : tr("Building the keyword search index...\n\nThe project has none yet: it is built once, then kept up to "
+             "date.");
+    const bool indexed = indexCurrent ? buildIndex(LongWork::Progress())
+                                      : LongWork::run(tr("Opening the project"), indexText, buildIndex);
     if (!indexed && LongWork::stopRequested()) {
         LOG_STREAM(1) << "full-text index of " << mFilePath << " stopped: left to build at the next opening";
         report(error, ERROR_STOPPED, tr("The building of the keyword search index was stopped."));
@@ -996,6 +988,47 @@ bool LocalSqlDatabase::markMakingPending(const QString& filePath, Errorable* err
     report(error, ERROR_SQL, tr("The database %1 can't be marked as a copy to make: %2")
                                  .arg(QDir::toNativeSeparators(filePath), problem));
     return false;
+}
+
+bool LocalSqlDatabase::readFileState(const QSqlDatabase& db, const QString& name, qint64& value, bool& found,
+                                     QString* problem)
+{
+    value = 0;
+    found = false;
+    bool table = false;
+    if (!hasMakingTable(db, &table, problem))
+        return false;
+    if (!table)
+        return true;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT value FROM %1 WHERE name = ?").arg(MAKING_TABLE));
+    query.addBindValue(name);
+    if (!query.exec()) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    found = query.next();
+    if (found)
+        value = query.value(0).toLongLong();
+    return true;
+}
+
+bool LocalSqlDatabase::writeFileState(const QSqlDatabase& db, const QString& name, qint64 value, QString* problem)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)")
+                        .arg(MAKING_TABLE))) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (name, value) VALUES (?, ?)").arg(MAKING_TABLE));
+    query.addBindValue(name);
+    query.addBindValue(value);
+    if (!query.exec()) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 bool LocalSqlDatabase::makingPending(bool& pending, Errorable* error) const

@@ -102,6 +102,11 @@ public:
     // Clears the mark: the making is done.
     bool finishMaking(Errorable* error) const;
     static const QString MAKING_TABLE; // "reserved_file_state"
+    // Other values of the file's own state kept in MAKING_TABLE by name, read and written on the
+    // connection `db` (inside its transaction when one is open); `found` false when the file has
+    // none of that name.
+    static bool readFileState(const QSqlDatabase& db, const QString& name, qint64& value, bool& found, QString* problem);
+    static bool writeFileState(const QSqlDatabase& db, const QString& name, qint64 value, QString* problem);
 
     // The refusal of a file of format `format` (later than FILE_FORMAT), for the user: both
     // formats and, when known, the program's version.

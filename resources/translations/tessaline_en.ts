@@ -2476,6 +2476,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The indexing of the lists&apos; columns was stopped.</source>
         <translation>The indexing of the lists&apos; columns was stopped.</translation>
     </message>
+    <message>
+        <source>Building the keyword search index again...
+
+The search now finds words typed without their accents: the index is built again once, then kept up to date.</source>
+        <translation>Building the keyword search index again...
+
+The search now finds words typed without their accents: the index is built again once, then kept up to date.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

@@ -205,8 +205,10 @@ void TestSchema::createsExactlyTheModelTables()
     Errorable error;
     QVERIFY2(db.open(true, &error) && db.updateSchema(&error), qPrintable(error.errorMessage()));
     QSqlQuery query(db.database());
-    // Besides the keyword search's full-text index (an FTS5 table and its own tables).
-    QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'"));
+    // Besides the keyword search's full-text index (an FTS5 table and its own tables) and the
+    // file's state, which records the folding the index was made with.
+    QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'"
+                       " AND name <> '" + LocalSqlDatabase::MAKING_TABLE + "'"));
     QStringList created;
     while (query.next())
         created << query.value(0).toString();

@@ -213,6 +213,27 @@ QByteArray fileHash(const QString& path)
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
+// Gives the project in `folder` a keyword index as an earlier version made it (empty here, with
+// another tokenizer), its folding not recorded.
+bool giveEarlierIndex(const QString& folder)
+{
+    bool given = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier_index"));
+        db.setDatabaseName(folder + Project::DATABASE_FILE_NAME);
+        QSqlQuery query(db);
+        given = db.open()
+            && query.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram')")
+                              .arg(FullTextIndexerRequester::TABLE_NAME, FullTextIndexerRequester::COLUMN_TEXT))
+            && query.exec(QStringLiteral("DELETE FROM %1 WHERE name = '%2'")
+                              .arg(LocalSqlDatabase::MAKING_TABLE, FullTextIndexerRequester::FOLDING_STATE));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier_index"));
+    return given;
+}
+
 // Opens `dir` (with `create`, as the new project a copy is), its work held where `opening` holds
 // it and the box's Stop clicked there, through its window as the window system delivers the
 // merchant's click; whether Stop was clicked (the opening's result in *opened).
@@ -451,8 +472,10 @@ void TestLongOpen::cleanup()
 void TestLongOpen::copyOpensWithItsBoxPainted_data()
 {
     QTest::addColumn<bool>("holdIndex");
-    QTest::newRow("whole-file check") << false;
-    QTest::newRow("keyword index") << true;
+    QTest::addColumn<bool>("staleIndex"); // an index made by an earlier version, its folding unrecorded
+    QTest::newRow("whole-file check") << false << false;
+    QTest::newRow("keyword index") << true << false;
+    QTest::newRow("keyword index of an earlier folding") << true << true;
 }
 
 QString TestLongOpen::freshCopy(const QString& prefix) const
@@ -466,8 +489,10 @@ QString TestLongOpen::freshCopy(const QString& prefix) const
 void TestLongOpen::copyOpensWithItsBoxPainted()
 {
     QFETCH(bool, holdIndex);
+    QFETCH(bool, staleIndex);
     const QString copy = freshCopy(QStringLiteral("copy"));
     QVERIFY(!copy.isEmpty());
+    QVERIFY(!staleIndex || giveEarlierIndex(copy));
 
     HeldOpening opening(holdIndex);
     QVERIFY(opening.hasRunner());
@@ -522,6 +547,7 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
     QVERIFY(seen.shown);
     QVERIFY2(seen.paintedGrabs >= 3, qPrintable(QStringLiteral("painted %1 times").arg(seen.paintedGrabs)));
     QVERIFY(seen.text.contains(holdIndex ? QStringLiteral("keyword search index") : QStringLiteral("not close it cleanly")));
+    QCOMPARE(seen.text.contains(QStringLiteral("index again")), staleIndex);
     QVERIFY2(seen.textWhole, qPrintable(seen.text));
     if (holdIndex)
         QVERIFY(seen.barPartlyFilled);
@@ -583,8 +609,10 @@ void TestLongOpen::stopLeavesTheProjectAsItWas_data()
 void TestLongOpen::stopLeavesTheProjectAsItWas()
 {
     QFETCH(bool, holdIndex);
+    QFETCH(bool, staleIndex);
     const QString copy = freshCopy(QStringLiteral("stopped"));
     QVERIFY(!copy.isEmpty());
+    QVERIFY(!staleIndex || giveEarlierIndex(copy));
     const QString databaseFile = copy + Project::DATABASE_FILE_NAME;
     const QByteArray before = fileHash(databaseFile);
     QVERIFY(!before.isEmpty());

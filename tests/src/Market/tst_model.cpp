@@ -368,6 +368,8 @@ void TstModel::tableOrderAndDocumentTypes()
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::STATE_TABLE)));
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::TO_MAKE_TABLE)));
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeyGaps::TABLE)));
+    // And the file's state, which records the folding the keyword index was made with.
+    QVERIFY(fileTables.removeOne(LocalSqlDatabase::MAKING_TABLE));
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);

@@ -484,6 +484,8 @@ void TestOrdersLists::keywordSearch_data()
     QTest::newRow("identifier") << "A-1" << QStringList{"A-1"};
     QTest::newRow("delivery address") << "orsay" << QStringList{"A-1"};
     QTest::newRow("billing address, other case") << "KÖLN" << QStringList{"A-1"};
+    QTest::newRow("billing address, typed without accents") << "koln" << QStringList{"A-1"};
+    QTest::newRow("sharp s typed as ss") << "STRASSE 1" << QStringList{"A-1"};
     QTest::newRow("a customer's own address is not the order's") << "Lilas" << QStringList{};
     QTest::newRow("order and two addresses match: once") << "dup" << QStringList{"dup-4"};
     QTest::newRow("percent") << "100%" << QStringList{"C-3"};
@@ -518,6 +520,9 @@ void TestOrdersLists::customersKeywordSearch()
     mCustomers->setSearchText(QStringLiteral("lyon"));
     QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
     mCustomers->setSearchText(QStringLiteral("O'Hara"));
+    QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
+    // The customers' search folds the typed words as the orders' does.
+    mCustomers->setSearchText(QString::fromUtf8("LYÓN"));
     QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
     mCustomers->setSearchText(QStringLiteral("example.com"));
     QCOMPARE(mCustomers->dbView()->model()->totalRowCount(), 3);

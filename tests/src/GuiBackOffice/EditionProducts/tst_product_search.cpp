@@ -1,7 +1,8 @@
 // The products list's search on a real project: the keyword search through the full-text
-// index (fragments, case of any letter, hostile texts), the index kept in step with saves,
-// removals and copies, and the advanced filter (category subtree, creation dates, price)
-// which the frame keeps from one opening to the next.
+// index (fragments, case and accents of any letter in the shop languages, hostile texts), the
+// index kept in step with saves, removals and copies and made again for a new folding, and the
+// advanced filter (category subtree, creation dates, price) which the frame keeps from one
+// opening to the next.
 #include "ShopDocumentTypes.h"
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -17,6 +18,7 @@
 #include "FormProduct.h"
 #include "FrameEditionProducts.h"
 #include "FullTextIndexerRequester.h"
+#include "KeywordFolding.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
@@ -104,8 +106,12 @@ private slots:
 
     void keywordSearch_data();
     void keywordSearch();
+    void searchIgnoresAccentsAndCase_data();
+    void searchIgnoresAccentsAndCase();
     void indexFollowsSaveRemoveDuplicate();
     void indexBuiltWhenOpened();
+    void indexMadeAgainForANewFolding_data();
+    void indexMadeAgainForANewFolding();
     void advancedFilter_data();
     void advancedFilter();
     void filterSurvivesReopeningFrame();
@@ -219,6 +225,12 @@ void TestProductSearch::initTestCase()
         {"NEAR(x) AND y* OR z", "OP-1", 3, {}, "2020-01-01T00:00:00"},
         {"a^b:c -d", "OP-2", 3, {}, "2020-01-01T00:00:00"},
         {"O'Brien mug", "O-1", 3, {}, "2020-01-01T00:00:00"},
+        {"Écharpe en soie", "FR-1", 3, {}, "2020-01-01T00:00:00"},
+        {"Œuvre d'art", "FR-2", 3, {}, "2020-01-01T00:00:00"},
+        {"Große Straße", "DE-1", 3, {}, "2020-01-01T00:00:00"},
+        {"Müsli", "DE-2", 3, {}, "2020-01-01T00:00:00"},
+        {"Camiseta niño", "ES-1", 3, {}, "2020-01-01T00:00:00"},
+        {"Café latte", "EN-1", 3, {}, "2020-01-01T00:00:00"},
     };
     for (const auto& seed : seeds) {
         const QString name = QString::fromUtf8(seed.name);
@@ -259,9 +271,10 @@ void TestProductSearch::keywordSearch_data()
     QTest::newRow("one letter") << "j" << QStringList {"Jacket"};
     QTest::newRow("capital accent finds small") << QString::fromUtf8("ÉCLAIR") << QStringList {eclair};
     QTest::newRow("small accent finds capital") << QString::fromUtf8("écl") << QStringList {eclair};
-    QTest::newRow("one accented capital") << QString::fromUtf8("É") << QStringList {eclair, creme};
+    QTest::newRow("one accented capital") << QString::fromUtf8("Û")
+                                          << QStringList {"Mug", "O'Brien mug", creme, QString::fromUtf8("Œuvre d'art"),
+                                                          QString::fromUtf8("Müsli")};
     QTest::newRow("two accented capitals") << QString::fromUtf8("ÛL") << QStringList {creme};
-    QTest::newRow("accent is not another letter") << "eclair" << QStringList {};
     QTest::newRow("double quotes") << "\"hi\"" << QStringList {"He said \"hi\""};
     QTest::newRow("lone double quote") << "\"" << QStringList {"He said \"hi\""};
     QTest::newRow("unbalanced quote") << "said \"h" << QStringList {"He said \"hi\""};
@@ -280,6 +293,42 @@ void TestProductSearch::keywordSearch_data()
     QTest::newRow("values do not join") << "M-1Mug" << QStringList {};
     QTest::newRow("unit separator between values") << QStringLiteral("M-1") + QChar(0x1f) + QStringLiteral("Mug")
                                                     << QStringList {};
+}
+
+// Typed with or without accents, in capitals or not, a word finds what its accented form finds,
+// and the list shows the names as stored.
+void TestProductSearch::searchIgnoresAccentsAndCase_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("expected");
+    const auto utf8 = [](std::initializer_list<const char*> texts) {
+        QStringList list;
+        for (const char* text : texts)
+            list << QString::fromUtf8(text);
+        return list;
+    };
+    QTest::newRow("French accent") << utf8({"écharpe", "Écharpe", "ECHARPE", "echarpe", "ÉCHARPE EN"})
+                                   << utf8({"Écharpe en soie"});
+    QTest::newRow("French accent typed from the start") << utf8({"éc", "ÉC", "ec", "Ec"})
+                                                        << utf8({"Écharpe en soie", "Éclair glacé"});
+    QTest::newRow("French ligature") << utf8({"œuvre", "Œuvre", "oeuvre", "OEUVRE", "œ", "oe"}) << utf8({"Œuvre d'art"});
+    QTest::newRow("German sharp s") << utf8({"Straße", "strasse", "STRASSE", "straße", "ß", "ss"})
+                                    << utf8({"Große Straße"});
+    QTest::newRow("German umlaut") << utf8({"Müsli", "musli", "MÜSLI", "MUSLI"}) << utf8({"Müsli"});
+    QTest::newRow("Spanish tilde") << utf8({"niño", "nino", "NIÑO", "Niño"}) << utf8({"Camiseta niño"});
+    QTest::newRow("English loanword") << utf8({"café", "CAFE", "cafe", "Café", "CAFÉ LATTE"}) << utf8({"Café latte"});
+    QTest::newRow("in a reference") << utf8({"ÉCL-0", "ecl-0", "Ecl"}) << utf8({"Éclair glacé"});
+}
+
+void TestProductSearch::searchIgnoresAccentsAndCase()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, expected);
+    for (const QString& text : typed) {
+        QCOMPARE(keywordCount(text), expected.size());
+        QCOMPARE(searchedNames(*mView), names(expected));
+    }
+    mView->setSearchText(QString());
 }
 
 void TestProductSearch::keywordSearch()
@@ -357,6 +406,52 @@ void TestProductSearch::indexBuiltWhenOpened()
     mView->setSearchText(QString());
 }
 
+// An index made by an earlier version (accents kept in its texts, its folding not recorded or
+// another) is made again once, at the opening.
+void TestProductSearch::indexMadeAgainForANewFolding_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("folding not recorded") << false;
+    QTest::newRow("another folding recorded") << true;
+}
+
+void TestProductSearch::indexMadeAgainForANewFolding()
+{
+    QFETCH(bool, recorded);
+    const QSqlDatabase connection = db()->database();
+    QSqlQuery query(connection);
+    QVERIFY(query.exec(QStringLiteral("UPDATE %1 SET %2 = 'fr-1%3%4' WHERE %1 MATCH '\"echarpe en soie\"'")
+                           .arg(FullTextIndexerRequester::TABLE_NAME, FullTextIndexerRequester::COLUMN_TEXT, QChar(0x1f),
+                                QString::fromUtf8("écharpe en soie"))));
+    QCOMPARE(query.numRowsAffected(), 1);
+    QString problem;
+    if (recorded) {
+        QVERIFY2(LocalSqlDatabase::writeFileState(connection, FullTextIndexerRequester::FOLDING_STATE,
+                                                  KeywordFolding::VERSION - 1, &problem),
+                 qPrintable(problem));
+    } else {
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM %1 WHERE name = '%2'")
+                               .arg(LocalSqlDatabase::MAKING_TABLE, FullTextIndexerRequester::FOLDING_STATE)));
+    }
+    const QStringList found {QString::fromUtf8("Écharpe en soie")};
+    // The words searched are folded: the old text is found by none.
+    QCOMPARE(keywordCount(QString::fromUtf8("écharpe")), 0);
+
+    Errorable error;
+    QVERIFY2(const_cast<LocalSqlDatabase*>(db())->updateSchema(&error), qPrintable(error.errorMessage()));
+    for (const QString& typed : {QString::fromUtf8("écharpe"), QStringLiteral("ECHARPE"), QStringLiteral("fr-1")}) {
+        QCOMPARE(keywordCount(typed), 1);
+        QCOMPARE(searchedNames(*mView), names(found));
+    }
+    qint64 version = 0;
+    bool known = false;
+    QVERIFY2(LocalSqlDatabase::readFileState(connection, FullTextIndexerRequester::FOLDING_STATE, version, known, &problem),
+             qPrintable(problem));
+    QVERIFY(known);
+    QCOMPARE(version, qint64(KeywordFolding::VERSION));
+    mView->setSearchText(QString());
+}
+
 void TestProductSearch::advancedFilter_data()
 {
     QTest::addColumn<QStringList>("categories");
@@ -385,7 +480,8 @@ void TestProductSearch::advancedFilter_data()
     QTest::newRow("created up to a date") << QStringList {} << date(nullptr, "2022-01-01T00:00:00") << anyPrice
                                           << QStringList {"Pen", "Éclair glacé", "Crème brûlée", "50% off_sale",
                                                           "He said \"hi\"", "NEAR(x) AND y* OR z", "a^b:c -d",
-                                                          "O'Brien mug"};
+                                                          "O'Brien mug", "Écharpe en soie", "Œuvre d'art",
+                                                          "Große Straße", "Müsli", "Camiseta niño", "Café latte"};
     QTest::newRow("price range, bounds included") << QStringList {} << anyDate << price(10, 20)
                                                   << QStringList {"Shirt", "Tee", "Hat"};
     QTest::newRow("price up to") << QStringList {} << anyDate << price(QVariant(), 2.5) << QStringList {"Pen"};
