@@ -151,6 +151,9 @@ private:
     bool buildNewIndexes(const QStringList& statements, Errorable* error);
     // The counts of rows without a kept key (SortKeyGaps), made when missing.
     bool updateSortKeyGaps(Errorable* error);
+    // The triggers marking the changes another program makes (ChangeMarks), and the marks left
+    // recorded for the next synchronisation.
+    bool updateChangeMarks(Errorable* error);
     // The keyed texts' collation keys (SortKeys) in step with the model and the project's
     // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
