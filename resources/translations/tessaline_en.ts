@@ -2472,6 +2472,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The indexing of the lists&apos; columns was stopped.</source>
         <translation>The indexing of the lists&apos; columns was stopped.</translation>
     </message>
+    <message>
+        <source>Recording the changes another program made to the project...</source>
+        <translation>Recording the changes another program made to the project...</translation>
+    </message>
+    <message>
+        <source>The recording of the changes another program made was stopped.</source>
+        <translation>The recording of the changes another program made was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
