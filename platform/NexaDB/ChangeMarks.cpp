@@ -350,11 +350,11 @@ bool recordPart(const LocalSqlDatabase* database, const QList<Marked>& tables, i
 
 using namespace changemarks;
 
-bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* model, bool& triggers, bool& marked,
+bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* model, bool& triggers, int& marked,
                               QString* problem)
 {
     triggers = false;
-    marked = false;
+    marked = 0;
     const QList<Marked> tables = markedTables(model);
     if (tables.isEmpty())
         return true;
@@ -383,10 +383,11 @@ bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* mode
     }
     if (!table)
         return true;
-    const QString any = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + marks() + QLatin1Char(')');
-    if (!query.exec(any) || !query.next())
-        return fail(any);
-    marked = query.value(0).toBool();
+    // Counted no further: the opening does not wait on a long count.
+    const QString some = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(marks()).arg(FEW_MARKS);
+    if (!query.exec(some) || !query.next())
+        return fail(some);
+    marked = query.value(0).toInt();
     query.finish();
     return true;
 }

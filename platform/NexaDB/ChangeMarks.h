@@ -37,9 +37,13 @@ public:
     static constexpr int OPENING_PART = 20000;
     static constexpr int WORKER_PART = 5000;
 
-    // Whether the file's table or triggers are missing or out of date (`triggers`), and whether
-    // rows wait to be recorded (`marked`). False with `problem` on a failure.
-    static bool needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* model, bool& triggers, bool& marked,
+    // Fewer marks than this are recorded at the opening at once, more as long work.
+    static constexpr int FEW_MARKS = 1000;
+
+    // Whether the file's table or triggers are missing or out of date (`triggers`), and how many
+    // rows wait to be recorded (`marked`, counted up to FEW_MARKS). False with `problem` on a
+    // failure.
+    static bool needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* model, bool& triggers, int& marked,
                             QString* problem);
     // Makes the table and the triggers, in a transaction of its own on `db`.
     static bool makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* model, QString* problem);

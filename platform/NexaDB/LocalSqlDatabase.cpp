@@ -764,14 +764,14 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
 bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
 {
     bool triggers = false;
-    bool marked = false;
+    int marked = 0;
     QString problem;
     if (!ChangeMarks::needsUpdate(database(), mModel, triggers, marked, &problem)
         || (triggers && !ChangeMarks::makeTriggers(database(), mModel, &problem))) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
-    if (!marked)
+    if (marked == 0)
         return true;
     long long recorded = 0;
     const auto record = [this, &recorded](const QSqlDatabase&, const LongWork::Progress& progress, QString* problem) {
@@ -781,9 +781,16 @@ bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
         *problem = recordError.errorMessage();
         return done;
     };
-    if (!runCheckOnWorker(tr("Recording the changes another program made to the project..."),
-                          tr("The recording of the changes another program made was stopped."), record, error))
+    // A few rows written elsewhere are recorded at once.
+    if (marked < ChangeMarks::FEW_MARKS) {
+        if (!record(database(), LongWork::Progress(), &problem)) {
+            report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+            return false;
+        }
+    } else if (!runCheckOnWorker(tr("Recording the changes another program made to the project..."),
+                                 tr("The recording of the changes another program made was stopped."), record, error)) {
         return false;
+    }
     LOG_STREAM(1) << recorded << " changes another program made to " << mFilePath << " recorded for the next synchronisation";
     return true;
 }

@@ -115,7 +115,8 @@ public:
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
     // The statements each new connection runs to make the sort keys of its writes at once
-    // (SortKeys::connectionTriggers); none until updateSchema() brought the keys up to date.
+    // (SortKeys::connectionTriggers) and take their marks of a change made elsewhere off
+    // (ChangeMarks::connectionTriggers); none until updateSchema() brought the keys up to date.
     QStringList keyTriggers() const;
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).

@@ -506,13 +506,17 @@ void TestChangeLog::sendCutInBatches()
 void TestChangeLog::changesMadeElsewhereAreRecorded_data()
 {
     QTest::addColumn<bool>("whileOpen");
-    QTest::newRow("at the opening") << false;
-    QTest::newRow("while open") << true;
+    // More rows than the opening records at once: recorded as long work.
+    QTest::addColumn<int>("bulk");
+    QTest::newRow("at the opening") << false << 0;
+    QTest::newRow("at the opening, many") << false << 1500;
+    QTest::newRow("while open") << true << 0;
 }
 
 void TestChangeLog::changesMadeElsewhereAreRecorded()
 {
     QFETCH(bool, whileOpen);
+    QFETCH(int, bulk);
     ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     const long long otherProduct = f.insert("product", {{"reference", "P-2"}});
@@ -546,6 +550,8 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
             "DELETE FROM combination",
             // A unique id changed: the shop knows the row by the old one.
             "UPDATE review SET " + unid + " = 'changed-elsewhere'",
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n WHERE %1 > 0").arg(bulk),
             "COMMIT"};
         for (const QString& sql : statements)
             QVERIFY2(query.exec(sql), qPrintable(sql + ": " + query.lastError().text()));
@@ -563,7 +569,8 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     const auto entry = [&log](const QString& table, long long id) {
         return log.value(qMakePair(table, id), ChangeLogWriter::Entry());
     };
-    QCOMPARE(log.size(), 5);
+    QCOMPARE(log.size(), 5 + bulk);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''").toInt(), 0);
     QCOMPARE(entry("product", f.product).unid, productUnid);
     QCOMPARE(entry("product", f.product).operation, TableChangeLog::OPERATION_UPDATE);
     QCOMPARE(entry("combination", f.combination).unid, combinationUnid);
