@@ -19,7 +19,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 // Named: a unity build joins the unnamed namespaces of several files.
 namespace changemarks {
@@ -71,10 +73,13 @@ QList<Marked> markedTables(const NetSqlDatabase* model)
         }
         const QString name = literal(table->name());
         const QString prefix = table->sqlName() + QStringLiteral("_change_");
-        const QString mark = QStringLiteral("INSERT OR IGNORE INTO ") + marks() + QStringLiteral(" (name, row, unid) VALUES (")
-            + name + QStringLiteral(", %1.") + marked.id + QStringLiteral(", %2); ");
         // An existing mark keeps the unid the row had before its first change; a removed row's
-        // is kept when it had none (inserted elsewhere).
+        // is kept when it had none (inserted elsewhere). No conflict can arise: the writing
+        // statement's own conflict clause (INSERT OR REPLACE, UPDATE OR FAIL), which would take
+        // the place of one here, changes nothing.
+        const QString mark = QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ") + name
+            + QStringLiteral(", %1.") + marked.id + QStringLiteral(", %2 WHERE NOT EXISTS (SELECT 1 FROM ") + marks()
+            + QStringLiteral(" WHERE name = ") + name + QStringLiteral(" AND row = %1.") + marked.id + QStringLiteral("); ");
         marked.triggers << qMakePair(prefix + QStringLiteral("insert"),
                                      QStringLiteral("AFTER INSERT ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
                                          + mark.arg(QStringLiteral("NEW"), QStringLiteral("NULL")) + QStringLiteral("END"))
@@ -115,7 +120,6 @@ public:
     PartRecorder(SqlSession* session, const Marked& marked, long long bound, Errorable* error)
         : mSession(session)
         , mMarked(marked)
-        , mBound(bound)
         , mError(error)
         , mWhere(QStringLiteral(" FROM ") + marks() + QStringLiteral(" AS m WHERE m.name = ? AND m.row <= ?"))
         , mValues({marked.table->name(), bound})
@@ -281,7 +285,6 @@ private:
 
     SqlSession* mSession;
     const Marked& mMarked;
-    long long mBound;
     Errorable* mError;
     QString mWhere;
     QVariantList mValues;
@@ -502,7 +505,16 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
     Errorable error;
     if (!database->isOpen())
         return;
-    if (!record(database, WORKER_PART, stop, nullptr, &recorded, &error) && !(stop && stop()))
+    // Between two parts the program's own writes get the file: SQLite's busy handler looks again
+    // every 25 ms at most.
+    bool first = true;
+    const auto pauseOrStop = [&first, &stop]() {
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_MS));
+        first = false;
+        return stop && stop();
+    };
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error) && !(stop && stop()))
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
     if (recorded <= 0)
         return;

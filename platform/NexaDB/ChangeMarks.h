@@ -36,6 +36,8 @@ public:
     // wait for them).
     static constexpr int OPENING_PART = 20000;
     static constexpr int WORKER_PART = 5000;
+    // The worker's pause between two parts.
+    static constexpr int PAUSE_MS = 30;
 
     // Fewer marks than this are recorded at the opening at once, more as long work.
     static constexpr int FEW_MARKS = 1000;
