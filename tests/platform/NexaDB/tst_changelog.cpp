@@ -5,6 +5,7 @@
 #include "ModelDatabase.h"
 
 #include "ChangeLogWriter.h"
+#include "ChangeMarks.h"
 #include "Document.h"
 #include "DocumentDuplicator.h"
 #include "DocumentSingle.h"
@@ -153,6 +154,7 @@ private slots:
     void sendCutInBatches();
     void changesMadeElsewhereAreRecorded_data();
     void changesMadeElsewhereAreRecorded();
+    void stoppedRecordingKeepsWholeParts();
 };
 
 void TestChangeLog::writePaths_data()
@@ -596,6 +598,43 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     QVERIFY2(doc.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
     QVERIFY(f.log().value(qMakePair(names->name(), insertedName)).sequence > entry(names->name(), insertedName).sequence);
+}
+
+// A recording stopped between two parts (the opening's Stop, SIGTERM) keeps the parts recorded
+// whole, each row with its unique id and its entry, and leaves the rest marked for the next one.
+void TestChangeLog::stoppedRecordingKeepsWholeParts()
+{
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    const QString unid = f.model.getNsTable("category")->fieldUnid()->sqlName();
+    // Opened again without its worker, which would record the marks meanwhile.
+    f.db->close();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "elsewhere");
+        other.setDatabaseName(f.dir.filePath("shop.db"));
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                           "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n"));
+    }
+    QSqlDatabase::removeDatabase("elsewhere");
+    Errorable error;
+    QVERIFY2(f.db->open(false, &error), qPrintable(error.errorMessage()));
+    int parts = 0;
+    long long recorded = 0;
+    QVERIFY(!ChangeMarks::record(f.db.get(), 500, [&parts] { return parts++ > 0; }, nullptr, &recorded, &error));
+    QCOMPARE(recorded, 500LL);
+    const QString entries = "SELECT COUNT(*) FROM system_change_log AS c JOIN category AS t ON t.sqlid_reserved_id = "
+                            "c.int_row_id WHERE c.vc_128_table_name = 'category' AND c.vc_64_unid = t." + unid;
+    const QString withoutUnid = "SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''";
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 1000);
+    QCOMPARE(f.scalar(withoutUnid).toInt(), 1000);
+    // The seeded categories and the part recorded.
+    QCOMPARE(f.scalar(entries).toInt(), 2 + 500);
+    QVERIFY(ChangeMarks::record(f.db.get(), 500, nullptr, nullptr, &recorded, &error));
+    QCOMPARE(recorded, 1000LL);
+    QCOMPARE(f.scalar(withoutUnid).toInt(), 0);
+    QCOMPARE(f.scalar(entries).toInt(), 2 + 1500);
 }
 
 TM_REGISTER_TEST(TestChangeLog);
