@@ -6,8 +6,8 @@
 //              marks (rows a second) and the synchronisation that sends them;
 //   program:   the program saves the same count of prices (records, each with its change-log
 //              entry, in one transaction); the saves' time and the synchronisation's;
-//   own marks: the program's saves again without the file's marking triggers, to show what taking
-//              its own marks off costs it.
+//   own marks: the program's saves and the other program's statement again without the file's
+//              marking triggers and with them, to show what the marks cost each.
 // Exits with 2 when the servers can't start here, 1 when a step fails.
 // Usage: bench_changes_elsewhere [count] (100,000 by default).
 #include "BenchShopOnHost.h"
@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -33,6 +34,14 @@ namespace {
 
 const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-bench");
 const QString DATABASE = QStringLiteral("elsewherebenchdb");
+
+const int MARK_ROUNDS = 3;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
 
 QByteArray loadAverage()
 {
@@ -164,28 +173,42 @@ int main(int argc, char** argv)
         std::printf("program: %d prices saved in %.0f ms, %.0f rows/s (load %s); synchronisation of %d rows %.0f ms\n", count,
                     saves, count * 1000.0 / qMax(saves, 1.0), loadAverage().constData(), sent, ownSync);
 
-        // The same saves without the file's marking triggers of the products.
-        for (const QString& kind : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
-            if (!run(query, QStringLiteral("DROP TRIGGER %1_change_%2").arg(products->sqlName(), kind)))
+        // What the marks cost: the program's saves and the other program's statement (rolled back)
+        // without the file's marking triggers of the products and with them, alternately, the
+        // medians of MARK_ROUNDS rounds.
+        const QString raise = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 LIKE 'BENCH-%'").arg(products->sqlName(), price, reference);
+        QList<double> saved[2];
+        QList<double> statements[2];
+        for (int round = 0; round < 2 * MARK_ROUNDS; ++round) {
+            const bool marked = (round + round / 2) % 2 == 0;
+            QString problem;
+            if (marked && !ChangeMarks::makeTriggers(local->database(), local->base_modele(), &problem)) {
+                std::fprintf(stderr, "triggers: %s\n", qPrintable(problem));
+                return 1;
+            }
+            for (const QString& kind : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
+                if (!marked && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS %1_change_%2").arg(products->sqlName(), kind)))
+                    return 1;
+            }
+            timer.restart();
+            if (!savePrices(local, ids))
+                return 1;
+            saved[marked] << timer.nsecsElapsed() / 1e6;
+            if (!run(query, QStringLiteral("BEGIN")))
+                return 1;
+            timer.restart();
+            if (!run(query, raise))
+                return 1;
+            statements[marked] << timer.nsecsElapsed() / 1e6;
+            if (!run(query, QStringLiteral("ROLLBACK")))
                 return 1;
         }
-        timer.restart();
-        if (!savePrices(local, ids))
-            return 1;
-        const double unmarked = timer.nsecsElapsed() / 1e6;
-        // And with them again: the first saves met a colder cache.
-        QString problem;
-        if (!ChangeMarks::makeTriggers(local->database(), local->base_modele(), &problem)) {
-            std::fprintf(stderr, "triggers: %s\n", qPrintable(problem));
-            return 1;
-        }
-        timer.restart();
-        if (!savePrices(local, ids))
-            return 1;
-        const double marked = timer.nsecsElapsed() / 1e6;
-        std::printf("program without the marking triggers: %d prices saved in %.0f ms, with them again %.0f ms (load %s): "
-                    "taking its own marks off costs its saves %.1f %%\n",
-                    count, unmarked, marked, loadAverage().constData(), 100.0 * (marked - unmarked) / qMax(unmarked, 1.0));
+        std::printf("marks' cost, medians of %d rounds (load %s): the program's %d price saves %.0f ms without the marking "
+                    "triggers, %.0f ms with them (%+.1f %%); another program's statement %.0f ms without, %.0f ms with "
+                    "(%+.1f %%)\n",
+                    MARK_ROUNDS, loadAverage().constData(), count, median(saved[0]), median(saved[1]),
+                    100.0 * (median(saved[1]) - median(saved[0])) / qMax(median(saved[0]), 1.0), median(statements[0]),
+                    median(statements[1]), 100.0 * (median(statements[1]) - median(statements[0])) / qMax(median(statements[0]), 1.0));
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
