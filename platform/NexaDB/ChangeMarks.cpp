@@ -117,12 +117,14 @@ QString freshUnid()
 class PartRecorder
 {
 public:
-    PartRecorder(SqlSession* session, const Marked& marked, long long bound, Errorable* error)
+    PartRecorder(SqlSession* session, const Marked& marked, long long bound, Errorable* error,
+                 ChangeMarks::WrittenRows* written)
         : mSession(session)
         , mMarked(marked)
         , mError(error)
         , mWhere(QStringLiteral(" FROM ") + marks() + QStringLiteral(" AS m WHERE m.name = ? AND m.row <= ?"))
         , mValues({marked.table->name(), bound})
+        , mWritten(written)
     {
     }
 
@@ -135,7 +137,8 @@ public:
         counted->finish();
         const QString gone = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS t WHERE t.%2 = m.row)")
                                  .arg(mMarked.sqlName, mMarked.id);
-        return ChangeLogWriter::recordRemovals(mSession, mMarked.table,
+        return noteWritten()
+            && ChangeLogWriter::recordRemovals(mSession, mMarked.table,
                                                QStringLiteral("SELECT m.row AS id, m.unid AS unid") + mWhere + gone, mValues,
                                                mError)
             && keepKnownUnids() && giveMissingUnids() && splitDoubledUnids()
@@ -153,6 +156,25 @@ private:
         for (int i = 0; i < values.size(); ++i)
             query->bindValue(i, values.at(i));
         return SqlSession::exec(query, mError, mMarked.table->name()) ? query : nullptr;
+    }
+
+    // The rows of the part, for the windows that show them.
+    bool noteWritten()
+    {
+        if (!mWritten)
+            return true;
+        QVector<long long>& ids = (*mWritten)[mMarked.table->name()];
+        if (ids.size() > GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
+            return true;
+        QSqlQuery* rows = exec(QStringLiteral("SELECT m.row") + mWhere + QStringLiteral(" LIMIT %1")
+                                   .arg(GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX + 1),
+                               mValues);
+        if (!rows)
+            return false;
+        QueryFinisher finisher(rows);
+        while (rows->next() && ids.size() <= GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
+            ids << rows->value(0).toLongLong();
+        return true;
     }
 
     // The rows of the part still there, with what `columns` reads of them (t the row, m its mark)
@@ -288,12 +310,13 @@ private:
     Errorable* mError;
     QString mWhere;
     QVariantList mValues;
+    ChangeMarks::WrittenRows* mWritten;
 };
 
 // Records one part of the marks left (none when none is left: `count` 0), in a transaction of
 // its own.
 bool recordPart(const LocalSqlDatabase* database, const QList<Marked>& tables, int part, long long& count,
-                Errorable* error)
+                Errorable* error, ChangeMarks::WrittenRows* written)
 {
     count = 0;
     SqlSession* session = SqlSession::get(database, error);
@@ -343,7 +366,7 @@ bool recordPart(const LocalSqlDatabase* database, const QList<Marked>& tables, i
         return false;
     const long long bound = last->next() ? last->value(0).toLongLong() : std::numeric_limits<long long>::max();
     last->finish();
-    PartRecorder recorder(session, *marked, bound, error);
+    PartRecorder recorder(session, *marked, bound, error, written);
     if (!recorder.run(count))
         return false;
     return token.commit(error);
@@ -451,7 +474,8 @@ bool ChangeMarks::takeOwnMarksOff(const QSqlDatabase& db)
 }
 
 bool ChangeMarks::record(const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
-                         const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error)
+                         const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error,
+                         WrittenRows* written)
 {
     if (recorded)
         *recorded = 0;
@@ -486,7 +510,7 @@ bool ChangeMarks::record(const LocalSqlDatabase* database, int part, const std::
         if (stop && stop())
             return failOn(error, QStringLiteral("the recording of the changes another program made was stopped"));
         long long count = 0;
-        if (!recordPart(database, tables, part, count, error))
+        if (!recordPart(database, tables, part, count, error, written))
             return false;
         if (count == 0)
             break;
@@ -514,10 +538,16 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         first = false;
         return stop && stop();
     };
-    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error) && !(stop && stop()))
+    WrittenRows written;
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, &written) && !(stop && stop()))
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
     if (recorded <= 0)
         return;
     LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
-    emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
+    if (stop && stop())
+        return;
+    GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
+    for (auto rows = written.constBegin(); rows != written.constEnd(); ++rows)
+        windows->emit_tableDatasChanged(rows.key(), rows.value());
+    emit windows->outsideChangesRecorded();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -63,9 +65,14 @@ public:
     // `part` marks each in a transaction of its own, until none is left or `stop` says so;
     // `progress` is told of each part (done, total), `recorded` counts the marks recorded. False
     // with `error` set on a failure (the parts recorded before are kept).
+    // `written`, when given, gets the ids of the rows recorded by table (logical name), no more
+    // than GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX + 1 of a table.
+    using WrittenRows = QHash<QString, QVector<long long>>;
     static bool record(const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
-                       const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error);
+                       const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error,
+                       WrittenRows* written = nullptr);
     // The same on a worker while the project is open: logs what it did, and tells the framework's
-    // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded).
+    // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded), and
+    // which rows (tableDatasChanged) unless `stop` says the project is closing.
     static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop);
 };

@@ -10,6 +10,7 @@
 #include "DocumentDuplicator.h"
 #include "DocumentSingle.h"
 #include "Errorable.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "NetSqlTableLocalized.h"
 #include "RelationRecord.h"
 #include "SqlSynchronizer.h"
@@ -535,6 +536,15 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     const QString reviewUnid = f.scalar("SELECT " + unid + " FROM review").toString();
     if (!whileOpen)
         f.db->close();
+    // The windows are told which rows changed (queued here from the worker).
+    QObject listener;
+    QSet<long long> noticedProducts;
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &listener,
+            [&noticedProducts](const QString& table, const QVector<long long>& ids) {
+                if (table == "product")
+                    noticedProducts += QSet<long long>(ids.cbegin(), ids.cend());
+            },
+            Qt::QueuedConnection);
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "elsewhere");
         other.setDatabaseName(f.dir.filePath("shop.db"));
@@ -588,6 +598,8 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
                                                 .arg(names->fieldId()->sqlName(), names->sqlName(), names->fieldMainId()->sqlName())
                                                 .arg(inserted)).toLongLong();
     QVERIFY(!entry(names->name(), insertedName).unid.isEmpty());
+    if (whileOpen)
+        QTRY_COMPARE(noticedProducts, (QSet<long long>{f.product, inserted}));
     QVERIFY(entry("product", inserted).unid != entry(names->name(), insertedName).unid);
 
     // The merchant edits the inserted product: saved and recorded like any other.
