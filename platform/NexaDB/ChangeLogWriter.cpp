@@ -69,6 +69,47 @@ bool readSequence(SqlSession* session, const Table* changeLog, Errorable* error)
     return true;
 }
 
+// Runs `sql` with `leading`, then `values`, bound by position; null (error set) on a failure.
+QSqlQuery* execWith(SqlSession* session, const QString& sql, const QVariantList& leading, const QVariantList& values,
+                    Errorable* error, const QString& what)
+{
+    QSqlQuery* query = session->prepared(sql, error);
+    if (!query)
+        return nullptr;
+    int position = 0;
+    for (const QVariant& value : leading + values)
+        query->bindValue(position++, value);
+    return SqlSession::exec(query, error, what) ? query : nullptr;
+}
+
+// Writes the entries of the rows `rows` selects (the change log's upsert with a SELECT of
+// `selected` in place of its one row of values), their sequences counted on in the order of
+// `order`.
+bool writeEntries(SqlSession* session, const Table* changeLog, const NetSqlTable* table, const QString& selected,
+                  const QString& order, const QString& rows, const QVariantList& values,
+                  TableChangeLog::Operation operation, Errorable* error)
+{
+    if (!readSequence(session, changeLog, error))
+        return false;
+    QString sql = ChangeLogWriter::upsertSql(session, changeLog);
+    sql.replace(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?)"),
+                QStringLiteral("SELECT ?, %1, ?, ?, ? + ROW_NUMBER() OVER (ORDER BY %2)").arg(selected, order) + rows);
+    QSqlQuery* written = execWith(session, sql,
+                                  {table->name(), int(operation), QDateTime::currentMSecsSinceEpoch(), session->changeLogSequence},
+                                  values, error, QStringLiteral("change log of ") + table->name());
+    if (!written) {
+        session->changeLogSequence = -1;
+        return false;
+    }
+    const int count = written->numRowsAffected();
+    written->finish();
+    if (session->transactionDepth > 0 && count >= 0)
+        session->changeLogSequence += count;
+    else
+        session->changeLogSequence = -1;
+    return true;
+}
+
 } // namespace
 
 QString ChangeLogWriter::upsertSql(SqlSession* session, const Table* changeLogTable)
@@ -140,18 +181,11 @@ bool ChangeLogWriter::recordChanges(SqlSession* session, const NetSqlTable* tabl
     const QString id = info->columns.at(info->idIndex);
     const QString unid = info->columns.at(unidIndex);
     const QString rows = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(info->sqlName, id, rowIdsSql);
-    const auto run = [&](const QString& sql, const QVariantList& leading, const QString& what) -> QSqlQuery* {
-        QSqlQuery* query = session->prepared(sql, error);
-        if (!query)
-            return nullptr;
-        int position = 0;
-        for (const QVariant& value : leading + values)
-            query->bindValue(position++, value);
-        return SqlSession::exec(query, error, what) ? query : nullptr;
-    };
     {
-        QSqlQuery* missing = run(QStringLiteral("SELECT %1").arg(id) + rows + QStringLiteral(" AND COALESCE(%1, '') = '' LIMIT 1").arg(unid),
-                                 {}, QStringLiteral("unids of ") + table->name());
+        QSqlQuery* missing = execWith(session,
+                                      QStringLiteral("SELECT %1").arg(id) + rows
+                                          + QStringLiteral(" AND COALESCE(%1, '') = '' LIMIT 1").arg(unid),
+                                      {}, values, error, QStringLiteral("unids of ") + table->name());
         if (!missing)
             return false;
         QueryFinisher finisher(missing);
@@ -160,25 +194,21 @@ bool ChangeLogWriter::recordChanges(SqlSession* session, const NetSqlTable* tabl
                                      .arg(missing->value(0).toLongLong())
                                      .arg(table->name()));
     }
-    if (!readSequence(session, changeLog, error))
-        return false;
-    // The upsert's own text with a SELECT in place of its one row of values.
-    QString sql = upsertSql(session, changeLog);
-    sql.replace(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?)"),
-                QStringLiteral("SELECT ?, %1, %2, ?, ?, ? + ROW_NUMBER() OVER (ORDER BY %1)").arg(id, unid) + rows);
-    QSqlQuery* written = run(sql, {table->name(), int(operation), QDateTime::currentMSecsSinceEpoch(), session->changeLogSequence},
-                             QStringLiteral("change log of ") + table->name());
-    if (!written) {
-        session->changeLogSequence = -1;
-        return false;
-    }
-    const int count = written->numRowsAffected();
-    written->finish();
-    if (session->transactionDepth > 0 && count >= 0)
-        session->changeLogSequence += count;
-    else
-        session->changeLogSequence = -1;
-    return true;
+    return writeEntries(session, changeLog, table, id + QStringLiteral(", ") + unid, id, rows, values, operation, error);
+}
+
+bool ChangeLogWriter::recordRemovals(SqlSession* session, const NetSqlTable* table, const QString& rowsSql,
+                                     const QVariantList& values, Errorable* error)
+{
+    if (!table->isDatasSynchronizableOnWebServer())
+        return true;
+    const Table* changeLog = session->changeLogTable(table);
+    if (!changeLog)
+        return failOn(error, QStringLiteral("the model has no change log table"));
+    // A row that never had a unid never reached the server: nothing to remove there.
+    return writeEntries(session, changeLog, table, QStringLiteral("removed.id, removed.unid"), QStringLiteral("removed.id"),
+                        QStringLiteral(" FROM (%1) AS removed WHERE COALESCE(removed.unid, '') <> ''").arg(rowsSql), values,
+                        TableChangeLog::OPERATION_TRASH, error);
 }
 
 bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)

@@ -17,6 +17,8 @@
 // without its server id being stored yet): the server drops a row it does not know. No
 // update entry can follow it: row ids are never reused (AUTOINCREMENT) and an update of a
 // row that is gone fails. So a removed row is never re-created by a later synchronisation.
+//
+// The changes another program makes to the file are recorded here too, by ChangeMarks.
 #include "SystemTables.h"
 
 #include <QList>
@@ -51,6 +53,11 @@ public:
     // without a unid is refused (false, error set, nothing written).
     static bool recordChanges(SqlSession* session, const NetSqlTable* table, const QString& rowIdsSql,
                               const QVariantList& values, TableChangeLog::Operation operation, Errorable* error);
+    // Removal entries for the removed rows `rowsSql` selects (a SELECT of the columns `id` and
+    // `unid`, `values` bound to its parameters), as recordChange() writes them, their sequences
+    // counted on in id order; a row without a unid (it never reached the server) gets none.
+    static bool recordRemovals(SqlSession* session, const NetSqlTable* table, const QString& rowsSql,
+                               const QVariantList& values, Errorable* error);
     // The UPSERT text of the change log; binds table, row id, unid, operation, time and
     // sequence.
     static QString upsertSql(SqlSession* session, const Table* changeLogTable);

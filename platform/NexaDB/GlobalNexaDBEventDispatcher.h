@@ -52,6 +52,9 @@ signals:
     // them: the rows `ids` (their SQL ids), or, when empty, rows not known. Emitted on any
     // thread (a synchronisation's), queued to the listeners of another.
     void tableDatasChanged(const QString& tableName, const QVector<long long>& ids);
+    // Changes another program made to the open project's file were recorded for the next
+    // synchronisation (ChangeMarks). Emitted on a worker, queued to the listeners.
+    void outsideChangesRecorded();
     // The errors of a synchronisation that failed (BaseThreadSynchroGlobal), oldest at the bottom.
     void serverErrorSended(const QStack<ErrorableCode>& errors);
     // The code a synchronisation ended with: 0, or the server's refusal (BaseThreadSynchroGlobal).

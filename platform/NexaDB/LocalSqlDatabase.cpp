@@ -1,6 +1,7 @@
 #include "LocalSqlDatabase.h"
 
 #include "ChangeLogWriter.h"
+#include "ChangeMarks.h"
 #include "CoreApplicationUtils.h"
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
@@ -489,6 +490,8 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     QSqlDatabase db = database();
     QSqlQuery query(db);
+    // The opening's own writes leave no mark of a change made elsewhere.
+    ChangeMarks::takeOwnMarksOff(db);
     // IMMEDIATE: take the write lock now rather than fail half-way on another writer.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
@@ -595,7 +598,7 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         return abort(QStringLiteral("PRAGMA user_version"), markProblem);
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
-    if (!buildNewIndexes(newIndexes, error) || !updateSortKeys(error) || !updateSortKeyGaps(error))
+    if (!buildNewIndexes(newIndexes, error) || !updateChangeMarks(error) || !updateSortKeys(error) || !updateSortKeyGaps(error))
         return false;
     // A database made before the keyword search had its index gets it now, filled at once: long
     // work on a large project, done on the connection of the thread it runs on.
@@ -772,7 +775,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     if (needed)
         LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
     // This program's own writes make their keys at once, on every connection from now on.
-    const QStringList triggers = SortKeys::connectionTriggers(tables);
+    const QStringList triggers = SortKeys::connectionTriggers(tables) + ChangeMarks::connectionTriggers(mModel);
     QSqlQuery query(database());
     for (const QString& trigger : triggers) {
         if (!query.exec(trigger)) {
@@ -783,6 +786,40 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     setKeyTriggers(triggers);
     if (!triggers.isEmpty())
         mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
+    return true;
+}
+
+bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
+{
+    bool triggers = false;
+    int marked = 0;
+    QString problem;
+    if (!ChangeMarks::needsUpdate(database(), mModel, triggers, marked, &problem)
+        || (triggers && !ChangeMarks::makeTriggers(database(), mModel, &problem))) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+        return false;
+    }
+    if (marked == 0)
+        return true;
+    long long recorded = 0;
+    const auto record = [this, &recorded](const QSqlDatabase&, const LongWork::Progress& progress, QString* problem) {
+        Errorable recordError;
+        const bool done = ChangeMarks::record(this, ChangeMarks::OPENING_PART, &LongWork::stopRequested, progress,
+                                              &recorded, &recordError);
+        *problem = recordError.errorMessage();
+        return done;
+    };
+    // A few rows written elsewhere are recorded at once.
+    if (marked < ChangeMarks::FEW_MARKS) {
+        if (!record(database(), LongWork::Progress(), &problem)) {
+            report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+            return false;
+        }
+    } else if (!runCheckOnWorker(tr("Recording the changes another program made to the project..."),
+                                 tr("The recording of the changes another program made was stopped."), record, error)) {
+        return false;
+    }
+    LOG_STREAM(1) << recorded << " changes another program made to " << mFilePath << " recorded for the next synchronisation";
     return true;
 }
 

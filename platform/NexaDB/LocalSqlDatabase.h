@@ -120,7 +120,8 @@ public:
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
     // The statements each new connection runs to make the sort keys of its writes at once
-    // (SortKeys::connectionTriggers); none until updateSchema() brought the keys up to date.
+    // (SortKeys::connectionTriggers) and take their marks of a change made elsewhere off
+    // (ChangeMarks::connectionTriggers); none until updateSchema() brought the keys up to date.
     QStringList keyTriggers() const;
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).
@@ -160,6 +161,9 @@ private:
     bool buildNewIndexes(const QStringList& statements, Errorable* error);
     // The counts of rows without a kept key (SortKeyGaps), made when missing.
     bool updateSortKeyGaps(Errorable* error);
+    // The triggers marking the changes another program makes (ChangeMarks), and the marks left
+    // recorded for the next synchronisation.
+    bool updateChangeMarks(Errorable* error);
     // The keyed texts' collation keys (SortKeys) in step with the model and the project's
     // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);

@@ -1,5 +1,6 @@
 #include "SortKeys.h"
 
+#include "ChangeMarks.h"
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -767,6 +768,9 @@ bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tab
                           QString* problem)
 {
     made = 0;
+    // Without a kept key there is nothing to make (nor a table of rows to key).
+    if (keyedColumns(tables).isEmpty())
+        return true;
     QSqlQuery query(db);
     const auto fail = [&](const QString& sql, bool inTransaction) {
         if (problem)
@@ -857,6 +861,10 @@ void MarkedKeysWorker::run()
         }
         if (all > 0)
             LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
+        ChangeMarks::recordWhileOpen(mDatabase, [this] {
+            std::lock_guard<std::mutex> stopping(mMutex);
+            return mStop;
+        });
         lock.lock();
     }
     lock.unlock();

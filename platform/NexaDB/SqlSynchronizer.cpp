@@ -1,5 +1,6 @@
 #include "SqlSynchronizer.h"
 
+#include "ChangeMarks.h"
 #include "DocumentDef.h"
 #include "ForeignKeyWalker.h"
 #include "LocalSqlDatabase.h"
@@ -679,6 +680,9 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
     mPostedStock = readState(database(), STATE_POSTED_STOCK, this);
+    // What another program changed since the last look goes with this send.
+    if (!ChangeMarks::record(database(), ChangeMarks::WORKER_PART, nullptr, nullptr, nullptr, this))
+        return fail(infos, QString());
     QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
     // A written row's unid is read with its batch: only the removals' are held for the whole send.

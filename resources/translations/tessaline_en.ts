@@ -2484,6 +2484,14 @@ The search now finds words typed without their accents: the index is built again
 
 The search now finds words typed without their accents: the index is built again once, then kept up to date.</translation>
     </message>
+    <message>
+        <source>Recording the changes another program made to the project...</source>
+        <translation>Recording the changes another program made to the project...</translation>
+    </message>
+    <message>
+        <source>The recording of the changes another program made was stopped.</source>
+        <translation>The recording of the changes another program made was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

@@ -71,6 +71,8 @@ DashboardWidget::DashboardWidget(QWidget* parent)
             &DashboardWidget::onServerErrorSended);
     connect(dispatcher, &GlobalNexaDBEventDispatcher::errorIncoherentPackHash, this,
             &DashboardWidget::onErrorIncoherentPackHash);
+    // Changes another program made now wait to be sent: the tile counts them.
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::outsideChangesRecorded, this, &DashboardWidget::requestSyncCounts);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,10 +5,12 @@
 #include "ModelDatabase.h"
 
 #include "ChangeLogWriter.h"
+#include "ChangeMarks.h"
 #include "Document.h"
 #include "DocumentDuplicator.h"
 #include "DocumentSingle.h"
 #include "Errorable.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "NetSqlTableLocalized.h"
 #include "RelationRecord.h"
 #include "SqlSynchronizer.h"
@@ -151,6 +153,9 @@ private slots:
     void sequencesInOneTransactionFollowTheLog();
     void sendCutInBatches_data();
     void sendCutInBatches();
+    void changesMadeElsewhereAreRecorded_data();
+    void changesMadeElsewhereAreRecorded();
+    void stoppedRecordingKeepsWholeParts();
 };
 
 void TestChangeLog::writePaths_data()
@@ -497,6 +502,151 @@ void TestChangeLog::sendCutInBatches()
     }
     QCOMPARE(next, units.size() - 1);
     QCOMPARE(sizes, batchSizes);
+}
+
+// Another program's writes, through a plain SQLite connection, are recorded at the opening and,
+// while the project is open, by its worker; the program's own writes leave no mark.
+void TestChangeLog::changesMadeElsewhereAreRecorded_data()
+{
+    QTest::addColumn<bool>("whileOpen");
+    // More rows than the opening records at once: recorded as long work.
+    QTest::addColumn<int>("bulk");
+    QTest::newRow("at the opening") << false << 0;
+    QTest::newRow("at the opening, many") << false << 1500;
+    QTest::newRow("while open") << true << 0;
+}
+
+void TestChangeLog::changesMadeElsewhereAreRecorded()
+{
+    QFETCH(bool, whileOpen);
+    QFETCH(int, bulk);
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    const long long otherProduct = f.insert("product", {{"reference", "P-2"}});
+    QVERIFY(otherProduct > 0);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
+    QList<ChangeLogWriter::Entry> seeded;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, seeded) && ChangeLogWriter::acknowledge(f.db.get(), seeded));
+    const NetSqlTable* product = f.model.getNsTable("product");
+    const NetSqlTableLocalized* names = f.model.getNsTableLocalized("product");
+    const QString unid = product->fieldUnid()->sqlName();
+    const QString productUnid = f.scalar(QString("SELECT %1 FROM product WHERE %2 = %3")
+                                             .arg(unid, product->fieldId()->sqlName()).arg(f.product)).toString();
+    const QString combinationUnid = f.scalar("SELECT " + unid + " FROM combination").toString();
+    const QString reviewUnid = f.scalar("SELECT " + unid + " FROM review").toString();
+    if (!whileOpen)
+        f.db->close();
+    // The windows are told which rows changed (queued here from the worker).
+    QObject listener;
+    QSet<long long> noticedProducts;
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &listener,
+            [&noticedProducts](const QString& table, const QVector<long long>& ids) {
+                if (table == "product")
+                    noticedProducts += QSet<long long>(ids.cbegin(), ids.cend());
+            },
+            Qt::QueuedConnection);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "elsewhere");
+        other.setDatabaseName(f.dir.filePath("shop.db"));
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        const QStringList statements{
+            "BEGIN",
+            QString("UPDATE product SET vc_32_reference = 'renamed' WHERE %1 = %2").arg(product->fieldId()->sqlName()).arg(f.product),
+            // A product and its name, without unique ids.
+            "INSERT INTO product (vc_32_reference) VALUES ('inserted')",
+            QString("INSERT INTO %1 (%2, %3, vc_128_loc_name) VALUES (last_insert_rowid(), %4, 'Kettle')")
+                .arg(names->sqlName(), names->fieldMainId()->sqlName(), names->fieldLang()->sqlName())
+                .arg(f.lang),
+            "DELETE FROM combination",
+            // A unique id changed: the shop knows the row by the old one.
+            "UPDATE review SET " + unid + " = 'changed-elsewhere'",
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n WHERE %1 > 0").arg(bulk),
+            "COMMIT"};
+        for (const QString& sql : statements)
+            QVERIFY2(query.exec(sql), qPrintable(sql + ": " + query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("elsewhere");
+    if (!whileOpen) {
+        Errorable error;
+        QVERIFY2(f.db->open(false, &error) && f.db->updateSchema(&error), qPrintable(error.errorMessage()));
+    }
+    const long long inserted = f.scalar("SELECT " + product->fieldId()->sqlName() + " FROM product WHERE vc_32_reference = 'inserted'").toLongLong();
+    QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
+    LogByRow log = f.log();
+    // The reopening gives the language its fixed unid, a change of the program's own.
+    log.remove(qMakePair(TableLang::TABLE_NAME, f.lang));
+    const auto entry = [&log](const QString& table, long long id) {
+        return log.value(qMakePair(table, id), ChangeLogWriter::Entry());
+    };
+    QCOMPARE(log.size(), 5 + bulk);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''").toInt(), 0);
+    QCOMPARE(entry("product", f.product).unid, productUnid);
+    QCOMPARE(entry("product", f.product).operation, TableChangeLog::OPERATION_UPDATE);
+    QCOMPARE(entry("combination", f.combination).unid, combinationUnid);
+    QCOMPARE(entry("combination", f.combination).operation, TableChangeLog::OPERATION_TRASH);
+    QCOMPARE(entry("review", f.review).unid, reviewUnid);
+    QCOMPARE(f.scalar("SELECT " + unid + " FROM review").toString(), reviewUnid);
+    // The inserted rows have unique ids of their own, recorded with them.
+    const QString insertedUnid = entry("product", inserted).unid;
+    QVERIFY(!insertedUnid.isEmpty());
+    QCOMPARE(f.scalar(QString("SELECT %1 FROM product WHERE %2 = %3").arg(unid, product->fieldId()->sqlName()).arg(inserted)).toString(),
+             insertedUnid);
+    const long long insertedName = f.scalar(QString("SELECT %1 FROM %2 WHERE %3 = %4")
+                                                .arg(names->fieldId()->sqlName(), names->sqlName(), names->fieldMainId()->sqlName())
+                                                .arg(inserted)).toLongLong();
+    QVERIFY(!entry(names->name(), insertedName).unid.isEmpty());
+    if (whileOpen)
+        QTRY_COMPARE(noticedProducts, (QSet<long long>{f.product, inserted}));
+    QVERIFY(entry("product", inserted).unid != entry(names->name(), insertedName).unid);
+
+    // The merchant edits the inserted product: saved and recorded like any other.
+    Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+    QVERIFY(doc.load(inserted));
+    doc.setValue("loc_name", "Kettle, steel");
+    Errorable error;
+    QVERIFY2(doc.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
+    QVERIFY(f.log().value(qMakePair(names->name(), insertedName)).sequence > entry(names->name(), insertedName).sequence);
+}
+
+// A recording stopped between two parts (the opening's Stop, SIGTERM) keeps the parts recorded
+// whole, each row with its unique id and its entry, and leaves the rest marked for the next one.
+void TestChangeLog::stoppedRecordingKeepsWholeParts()
+{
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    const QString unid = f.model.getNsTable("category")->fieldUnid()->sqlName();
+    // Opened again without its worker, which would record the marks meanwhile.
+    f.db->close();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "elsewhere");
+        other.setDatabaseName(f.dir.filePath("shop.db"));
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                           "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n"));
+    }
+    QSqlDatabase::removeDatabase("elsewhere");
+    Errorable error;
+    QVERIFY2(f.db->open(false, &error), qPrintable(error.errorMessage()));
+    int parts = 0;
+    long long recorded = 0;
+    QVERIFY(!ChangeMarks::record(f.db.get(), 500, [&parts] { return parts++ > 0; }, nullptr, &recorded, &error));
+    QCOMPARE(recorded, 500LL);
+    const QString entries = "SELECT COUNT(*) FROM system_change_log AS c JOIN category AS t ON t.sqlid_reserved_id = "
+                            "c.int_row_id WHERE c.vc_128_table_name = 'category' AND c.vc_64_unid = t." + unid;
+    const QString withoutUnid = "SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''";
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 1000);
+    QCOMPARE(f.scalar(withoutUnid).toInt(), 1000);
+    // The seeded categories and the part recorded.
+    QCOMPARE(f.scalar(entries).toInt(), 2 + 500);
+    QVERIFY(ChangeMarks::record(f.db.get(), 500, nullptr, nullptr, &recorded, &error));
+    QCOMPARE(recorded, 1000LL);
+    QCOMPARE(f.scalar(withoutUnid).toInt(), 0);
+    QCOMPARE(f.scalar(entries).toInt(), 2 + 1500);
 }
 
 TM_REGISTER_TEST(TestChangeLog);

@@ -206,9 +206,10 @@ void TestSchema::createsExactlyTheModelTables()
     QVERIFY2(db.open(true, &error) && db.updateSchema(&error), qPrintable(error.errorMessage()));
     QSqlQuery query(db.database());
     // Besides the keyword search's full-text index (an FTS5 table and its own tables) and the
-    // file's state, which records the folding the index was made with.
+    // file's state, which records the folding the index was made with, and the marks of changes
+    // made by other programs.
     QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'"
-                       " AND name <> '" + LocalSqlDatabase::MAKING_TABLE + "'"));
+                       " AND name <> '" + LocalSqlDatabase::MAKING_TABLE + "' AND name <> 'changes_to_record'"));
     QStringList created;
     while (query.next())
         created << query.value(0).toString();
@@ -312,15 +313,17 @@ void TestSchema::updateGivesUnidsBeforeUniqueIndex()
     makeDatabase(path, 0);
     if (QTest::currentTestFailed())
         return;
-    // A database of an older version: "product" without its unid index, rows without a unid
-    // or sharing one, and "brand" made before it had a unid column.
+    // A database of an older version: "product" without its unid index nor the triggers marking
+    // changes made elsewhere, rows without a unid or sharing one, and "brand" made before it had
+    // a unid column.
     {
         SchemaModel model;
         LocalSqlDatabase db(path, &model);
         Errorable error;
         QVERIFY2(db.open(false, &error), qPrintable(error.errorMessage()));
         QSqlQuery query(db.database());
-        for (const char* sql : {"DROP INDEX uidx_product_vc_64_reserved_unid",
+        for (const char* sql : {"DROP INDEX uidx_product_vc_64_reserved_unid", "DROP TRIGGER product_change_insert",
+                                "DROP TRIGGER product_change_update", "DROP TRIGGER product_change_delete",
                                 "INSERT INTO product (vc_64_reserved_unid) VALUES (NULL), (''), ('dup'), ('ok'), "
                                 "('dup'), (''), ('dup')",
                                 "CREATE TABLE brand (sqlid_reserved_id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -370,6 +373,9 @@ void TestSchema::updateGivesUnidsBeforeUniqueIndex()
     QCOMPARE(logged, (QStringList{"brand:1", "brand:2", "product:1", "product:2", "product:5", "product:6",
                                   "product:7"}));
 
+    // The older file marks the changes made elsewhere from now on.
+    QCOMPARE(selectOne(db.database(), "COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'product\\_change\\_%' "
+                                      "ESCAPE '\\'").toInt(), 3);
     // Every synchronised table has its unique unid index now.
     for (const NetSqlTable* table : newer.nsTables()) {
         const QString sql = selectOne(db.database(), QString("sql FROM sqlite_master WHERE type = 'index' AND name = "

@@ -1,0 +1,78 @@
+#pragma once
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class Errorable;
+class LocalSqlDatabase;
+class NetSqlDatabase;
+
+// The changes another program makes to the rows the synchronisation sends, recorded for it.
+//
+// The file's triggers, plain SQL that any SQLite program runs, name each row of a synchronised
+// table that is inserted, updated (a column the model declares, the server's state aside) or
+// removed in the table "changes_to_record": its table's name, its id, and the unique id it had
+// before the first such change (that of a removed row, none for an inserted one). This program's
+// connections take the marks of their own writes off at once (connectionTriggers()): the program
+// records its own changes as it makes them (ChangeLogWriter); a row another program changed
+// before keeps its mark. (A row another program replaces with INSERT OR REPLACE is seen as
+// inserted: SQLite tells no trigger of the row it deletes for it.)
+//
+// The marks left are turned into change-log entries (record()): at the opening, by the worker
+// that keys the rows another program wrote while the project is open, and before a
+// synchronisation sends. A part of the marks is recorded in one transaction, its marks taken
+// off in it: stopped, a part is recorded whole or not at all.
+//  - A removed row gets a removal entry with the unique id it had (none when it never had one:
+//    the shop never knew it).
+//  - A written row gets an update entry, after it was given a unique id of its own when it has
+//    none. A row whose unique id another program changed gets back the one the shop knows it by,
+//    and one whose unique id another row holds too (the file's unique index dropped) a new one;
+//    both are named in the log.
+class ChangeMarks
+{
+public:
+    static constexpr const char* TABLE = "changes_to_record";
+    // The marks of the opening's parts, and of the worker's (shorter: the program's own writes
+    // wait for them).
+    static constexpr int OPENING_PART = 20000;
+    static constexpr int WORKER_PART = 5000;
+    // The worker's pause between two parts.
+    static constexpr int PAUSE_MS = 30;
+
+    // Fewer marks than this are recorded at the opening at once, more as long work.
+    static constexpr int FEW_MARKS = 1000;
+
+    // Whether the file's table or triggers are missing or out of date (`triggers`), and how many
+    // rows wait to be recorded (`marked`, counted up to FEW_MARKS). False with `problem` on a
+    // failure.
+    static bool needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* model, bool& triggers, int& marked,
+                            QString* problem);
+    // Makes the table and the triggers, in a transaction of its own on `db`.
+    static bool makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* model, QString* problem);
+    // The statements giving a connection of this program the temporary trigger that takes the
+    // marks of its own writes off; none when the model has no synchronised table. Run once the
+    // table exists (makeTriggers()).
+    static QStringList connectionTriggers(const NetSqlDatabase* model);
+    // Gives `db` that trigger at once when the file has the table (an opening's connection,
+    // before it writes); false when it can't.
+    static bool takeOwnMarksOff(const QSqlDatabase& db);
+
+    // Records the marks left on the calling thread's connection to `database`, parts of at most
+    // `part` marks each in a transaction of its own, until none is left or `stop` says so;
+    // `progress` is told of each part (done, total), `recorded` counts the marks recorded. False
+    // with `error` set on a failure (the parts recorded before are kept).
+    // `written`, when given, gets the ids of the rows recorded by table (logical name), no more
+    // than GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX + 1 of a table.
+    using WrittenRows = QHash<QString, QVector<long long>>;
+    static bool record(const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
+                       const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error,
+                       WrittenRows* written = nullptr);
+    // The same on a worker while the project is open: logs what it did, and tells the framework's
+    // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded), and
+    // which rows (tableDatasChanged) unless `stop` says the project is closing.
+    static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop);
+};

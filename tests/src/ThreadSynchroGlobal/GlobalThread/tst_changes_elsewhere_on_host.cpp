@@ -1,0 +1,298 @@
+// What another program writes into the project's file (the sqlite3 shell, as a merchant's database
+// browser would) reaches the demo fashion shop installed on its host (FTP, Apache with mod_php,
+// MariaDB on 127.0.0.1): a price changed, a product renamed, one inserted with its texts and no
+// unique id, one removed with its texts. Written while the project is closed, the opening records
+// them; written while it is open, its worker does within seconds and the dashboard's tile counts
+// them. One synchronisation later the host's products are the desktop's, and the storefront
+// shows the new name at the new price including tax.
+#include "DanglingRows.h"
+#include "DemoShopOnHost.h"
+#include "ShopServerFixture.h"
+#include "TestRegistry.h"
+
+#include "ChangeLogWriter.h"
+#include "ConnexionWalletManager.h"
+#include "DashboardWidget.h"
+#include "DocumentGlobalShopParameters.h"
+#include "DocumentProduct.h"
+#include "FormProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "HTTPCurl.h"
+#include "NetSqlTableLocalized.h"
+#include "ProjectShop.h"
+#include "TableProduct.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString ELSEWHERE_HOST_PASSWORD = QStringLiteral("Elsewhere-adm1n-of-the-shop");
+const QString ELSEWHERE_HOST_FOLDER = QStringLiteral("elsewhereshop");
+
+} // namespace
+
+class TestChangesElsewhereOnHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { verifyNoDanglingRows(); }
+    void writtenElsewhereReachesTheShop_data();
+    void writtenElsewhereReachesTheShop();
+
+private:
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+    // A product saved by the program, with the demo's default tax rule (20 %); its id.
+    long long saveProduct(const QString& name, double price);
+    // The SQL that changes, as another program would, the price of `repriced`, the name of
+    // `renamed`, inserts a copy of `repriced` named `inserted` at `insertedPrice` without a unique
+    // id, and removes `removed` with its texts and what points at it.
+    QString writtenElsewhere(long long repriced, double price, long long renamed, const QString& name,
+                             const QString& inserted, double insertedPrice, long long removed) const;
+    // Runs `sql` in the sqlite3 shell on the project's file `file`.
+    static bool runShell(const QString& file, const QString& sql, QString* why);
+    // The products' prices by unid, on the host and on the desktop.
+    QMap<QString, double> hostPrices();
+    QMap<QString, double> localPrices() const;
+    // The storefront home page's prices by product name.
+    QHash<QString, QString> storefront(QString* why) const;
+    long long localId(const QString& sql) const;
+
+    QTemporaryDir mDir;
+    ShopServerFixture mServers;
+    ServerSettings mSettings;
+    long long mRule = -1;
+};
+
+void TestChangesElsewhereOnHost::initTestCase()
+{
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, ELSEWHERE_HOST_FOLDER, ELSEWHERE_HOST_PASSWORD, &mSettings));
+    answerSignInsWith(ELSEWHERE_HOST_PASSWORD);
+    ServerSettings connexion = mSettings;
+    QVERIFY(ConnexionWalletManager().save(connexion));
+    mRule = DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule();
+    QVERIFY(mRule > 0);
+}
+
+void TestChangesElsewhereOnHost::cleanupTestCase()
+{
+    ConnexionWalletManager().remove(mSettings.connexionId());
+    leaveDemoShopOnHost(mServers);
+}
+
+long long TestChangesElsewhereOnHost::saveProduct(const QString& name, double price)
+{
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+    product.setValue(FormProduct::F_LOC_NAME, name);
+    product.setValue(FormProduct::F_PRICE, price);
+    product.setValue(static_cast<const TableProduct*>(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))
+                         ->fieldTaxRule()
+                         ->name(),
+                     mRule);
+    return product.saveAndMarkAsUpdated() ? product.sqlId() : -1;
+}
+
+QString TestChangesElsewhereOnHost::writtenElsewhere(long long repriced, double price, long long renamed, const QString& name,
+                                                     const QString& inserted, double insertedPrice, long long removed) const
+{
+    const NetSqlDatabase* model = db()->base_modele();
+    const NetSqlTable* products = model->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTableLocalized* texts = model->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const QString id = products->fieldId()->sqlName();
+    const QString priceColumn = products->getField(FormProduct::F_PRICE)->sqlName();
+    const QString nameColumn = texts->getField(FormProduct::F_LOC_NAME)->sqlName();
+    const QString owner = texts->fieldMainId()->sqlName();
+    // The columns a copy takes: the model's, without the row's identity and server state.
+    const auto copied = [](const NetSqlTable* table, const QStringList& skipped) {
+        QStringList columns;
+        for (const Field* field : table->fields()) {
+            const FieldRole role = field->role();
+            if (role != FieldRole::RowId && role != FieldRole::Unid && !FieldRoles::isServerState(role)
+                && !skipped.contains(field->sqlName()))
+                columns << QStringLiteral(", ") + field->sqlName();
+        }
+        return columns.join(QString());
+    };
+    const QString productColumns = copied(products, {id});
+    const QString textColumns = copied(texts, {owner, nameColumn});
+    QStringList sql{QStringLiteral("PRAGMA busy_timeout = 20000;"), QStringLiteral("BEGIN;")};
+    sql << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5;")
+               .arg(products->sqlName(), priceColumn, QString::number(price, 'f', 4), id)
+               .arg(repriced)
+        << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = %5;").arg(texts->sqlName(), nameColumn, name, owner).arg(renamed)
+        << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE %3 = %4;")
+               .arg(products->sqlName(), productColumns.mid(2), id)
+               .arg(repriced)
+        << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = last_insert_rowid();")
+               .arg(products->sqlName(), priceColumn, QString::number(insertedPrice, 'f', 4), id)
+        << QStringLiteral("INSERT INTO %1 (%2, %3%4) SELECT (SELECT MAX(%5) FROM %6), '%7'%4 FROM %1 WHERE %2 = %8;")
+               .arg(texts->sqlName(), owner, nameColumn, textColumns, id, products->sqlName(), inserted)
+               .arg(repriced);
+    // What points at the removed product goes with it, as with a database browser's cascade.
+    for (const NetSqlTable* table : model->nsTables()) {
+        for (const Field* key : table->foreignKeys()) {
+            if (key->foreignTableName() == TableProduct::TABLE_NAME)
+                sql << QStringLiteral("DELETE FROM %1 WHERE %2 = %3;").arg(table->sqlName(), key->sqlName()).arg(removed);
+        }
+    }
+    sql << QStringLiteral("DELETE FROM %1 WHERE %2 = %3;").arg(texts->sqlName(), owner).arg(removed)
+        << QStringLiteral("DELETE FROM %1 WHERE %2 = %3;").arg(products->sqlName(), id).arg(removed) << QStringLiteral("COMMIT;");
+    return sql.join(QLatin1Char('\n'));
+}
+
+bool TestChangesElsewhereOnHost::runShell(const QString& file, const QString& sql, QString* why)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+    if (!shell.waitForStarted(10000)) {
+        *why = QStringLiteral("the sqlite3 shell does not start: ") + shell.errorString();
+        return false;
+    }
+    shell.write(sql.toUtf8());
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0) {
+        *why = QStringLiteral("the sqlite3 shell failed: ") + QString::fromUtf8(shell.readAllStandardError()) + QLatin1Char('\n') + sql;
+        return false;
+    }
+    return true;
+}
+
+QMap<QString, double> TestChangesElsewhereOnHost::hostPrices()
+{
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString table = mServers.database()
+                              .rows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                                   "table_schema = '%1' AND table_name LIKE '%\\_%2'")
+                                        .arg(ELSEWHERE_HOST_FOLDER, products->sqlName()))
+                              .value(0);
+    QMap<QString, double> prices;
+    for (const QString& row : mServers.database().rows(QStringLiteral("SELECT CONCAT(%1, ' ', %2) FROM %3")
+                                                           .arg(products->fieldUnid()->sqlName(),
+                                                                products->getField(FormProduct::F_PRICE)->sqlName(), table),
+                                                       ELSEWHERE_HOST_FOLDER))
+        prices.insert(row.section(QLatin1Char(' '), 0, 0), row.section(QLatin1Char(' '), 1).toDouble());
+    return prices;
+}
+
+QMap<QString, double> TestChangesElsewhereOnHost::localPrices() const
+{
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    QSqlQuery query(db()->database());
+    QMap<QString, double> prices;
+    if (query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                       .arg(products->fieldUnid()->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName(),
+                            products->sqlName()))) {
+        while (query.next())
+            prices.insert(query.value(0).toString(), query.value(1).toDouble());
+    }
+    return prices;
+}
+
+QHash<QString, QString> TestChangesElsewhereOnHost::storefront(QString* why) const
+{
+    HTTPCurl http;
+    QByteArray body;
+    http.getData(mSettings.publicFullAdress() + QStringLiteral("shop_index.php"), body);
+    if (http.HTTPResponseCode() != 200)
+        *why = QStringLiteral("the storefront answered %1: %2").arg(http.HTTPResponseCode()).arg(QString::fromUtf8(body));
+    static const QRegularExpression item(
+        QStringLiteral("<li class=\"product\"><span class=\"name\">([^<]*)</span> <span class=\"price\">([^<]*)</span></li>"));
+    QHash<QString, QString> byName;
+    for (auto match = item.globalMatch(QString::fromUtf8(body)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        byName.insert(found.captured(1), found.captured(2));
+    }
+    return byName;
+}
+
+long long TestChangesElsewhereOnHost::localId(const QString& sql) const
+{
+    QSqlQuery query(db()->database());
+    return query.exec(sql) && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+void TestChangesElsewhereOnHost::writtenElsewhereReachesTheShop_data()
+{
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("project closed, recorded at its opening") << false;
+    QTest::newRow("project open, recorded by its worker") << true;
+}
+
+void TestChangesElsewhereOnHost::writtenElsewhereReachesTheShop()
+{
+    QFETCH(bool, whileOpen);
+    const QString tag = whileOpen ? QStringLiteral("open") : QStringLiteral("closed");
+    const long long repriced = saveProduct(QStringLiteral("Repriced ") + tag, 10);
+    const long long renamed = saveProduct(QStringLiteral("Renamed ") + tag, 20);
+    const long long removed = saveProduct(QStringLiteral("Removed ") + tag, 30);
+    QVERIFY(repriced > 0 && renamed > 0 && removed > 0);
+    QString why;
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QVERIFY(hostPrices().size() > 3);
+    QCOMPARE(hostPrices(), localPrices());
+
+    const QString newName = QStringLiteral("Écharpe rouge ") + tag;
+    const QString insertedName = QStringLiteral("Inserted ") + tag;
+    const QString sql = writtenElsewhere(repriced, 12.5, renamed, newName, insertedName, 7.5, removed);
+    const QString file = db()->filePath();
+    std::unique_ptr<DashboardWidget> dashboard;
+    if (whileOpen) {
+        dashboard.reset(new DashboardWidget);
+        QVERIFY2(runShell(file, sql, &why), qPrintable(why));
+    } else {
+        ProjectShop::instance()->closeProject();
+        QVERIFY2(runShell(file, sql, &why), qPrintable(why));
+        QVERIFY2(ProjectShop::instance()->openProject(QFileInfo(file).absolutePath(), false, nullptr),
+                 qPrintable(ProjectShop::instance()->errorMessage()));
+    }
+    // Recorded, the inserted product given a unique id, the removed one's removal pending.
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString countMarks = QStringLiteral("SELECT COUNT(*) FROM changes_to_record");
+    QTRY_COMPARE_WITH_TIMEOUT(localId(countMarks), 0LL, 20000);
+    long long pending = 0;
+    QVERIFY(ChangeLogWriter::countPending(db(), pending));
+    // A price, a name, a product and its name inserted, a product and its name removed (and what
+    // pointed at it).
+    QVERIFY2(pending >= 6, qPrintable(QString::number(pending)));
+    QVERIFY(!localPrices().contains(QString()));
+    if (whileOpen) {
+        // The tile counts what waits.
+        TuileItemWidget* tile = dashboard->tuileBoard()->getTuile(QStringLiteral("synchronize"));
+        QVERIFY(tile);
+        BaseThreadSynchroGlobal* thread = ProjectShop::instance()->threadSync();
+        QTRY_COMPARE_WITH_TIMEOUT(thread->countElementsToSend(), int(pending), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->label(),
+                                  DashboardWidget::synchronizeTileLabel(true, 0, thread->countElementsToReceive(), int(pending)),
+                                  20000);
+        QVERIFY(thread->wait(60000));
+    }
+
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    const QMap<QString, double> local = localPrices();
+    QCOMPARE(hostPrices(), local);
+    QVERIFY(ChangeLogWriter::countPending(db(), pending));
+    QCOMPARE(pending, 0LL);
+    const QHash<QString, QString> shown = storefront(&why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(shown.value(newName), QStringLiteral("24.00 EUR"));
+    QCOMPARE(shown.value(QStringLiteral("Repriced ") + tag), QStringLiteral("15.00 EUR"));
+    QCOMPARE(shown.value(insertedName), QStringLiteral("9.00 EUR"));
+    QVERIFY(!shown.contains(QStringLiteral("Renamed ") + tag));
+    QVERIFY(!shown.contains(QStringLiteral("Removed ") + tag));
+    QCOMPARE(localId(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                         .arg(products->sqlName(), products->fieldId()->sqlName())
+                         .arg(removed)),
+             0LL);
+}
+
+TM_REGISTER_TEST(TestChangesElsewhereOnHost);
+#include "tst_changes_elsewhere_on_host.moc"
