@@ -154,6 +154,9 @@ private:
     // The keyed texts' collation keys (SortKeys) in step with the model and the project's
     // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
+    // The documents whose texts another program wrote, indexed again (a few at once, more as long
+    // work on a worker).
+    bool indexMarkedTexts(Errorable* error);
     void setKeyTriggers(const QStringList& triggers);
     void removeCreatedFiles() const;
 
