@@ -2472,6 +2472,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The indexing of the lists&apos; columns was stopped.</source>
         <translation>The indexing of the lists&apos; columns was stopped.</translation>
     </message>
+    <message>
+        <source>Updating the keyword search index with the texts another program wrote...</source>
+        <translation>Updating the keyword search index with the texts another program wrote...</translation>
+    </message>
+    <message>
+        <source>The updating of the keyword search index was stopped.</source>
+        <translation>The updating of the keyword search index was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
