@@ -642,6 +642,8 @@ bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& ta
             return false;
         }
         *rows += query.value(0).toLongLong();
+        if (rowsAtMost >= 0 && *rows >= rowsAtMost)
+            break;
     }
     return true;
 }
@@ -868,13 +870,14 @@ void MarkedKeysWorker::run()
             LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
         FullTextIndexerRequester::IndexedDocuments written;
         indexMarkedTexts(written);
-        // The windows follow: the rows of the documents indexed, every row of a table keyed.
-        GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
-        for (auto documents = written.constBegin(); documents != written.constEnd(); ++documents) {
+        // The windows follow (unless the project is closing): the rows of the documents indexed,
+        // every row of a table keyed.
+        GlobalNexaDBEventDispatcher* windows = stopping() ? nullptr : GlobalNexaDBEventDispatcher::instance();
+        for (auto documents = written.constBegin(); windows && documents != written.constEnd(); ++documents) {
             if (!keyedTables.contains(documents.key()))
                 windows->emit_tableDatasChanged(documents.key(), *documents);
         }
-        for (const QString& table : qAsConst(keyedTables))
+        for (const QString& table : (windows ? keyedTables : QSet<QString>()))
             windows->emit_tableDatasChanged(table);
         lock.lock();
     }

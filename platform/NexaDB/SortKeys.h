@@ -69,8 +69,8 @@ public:
     static QString collationName(const QLocale& locale);
 
     // Whether the keyed fields of `tables` need their column, triggers, index or keys made
-    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`), each table's and
-    // the marked rows counted up to `rowsAtMost` only (-1: all); false with `problem` on a failure.
+    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`), counted up to
+    // `rowsAtMost` only (-1: all); false with `problem` on a failure.
     static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
                             long long* rows = nullptr, long long rowsAtMost = -1);
     // Makes what needsUpdate() found missing, and the keys of the rows written by another program,
