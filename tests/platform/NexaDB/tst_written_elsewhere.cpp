@@ -194,10 +194,13 @@ void TestWrittenElsewhere::searchAndListFollow_data()
 {
     QTest::addColumn<bool>("whileOpen");
     QTest::addColumn<bool>("olderFile");
-    QTest::newRow("at the next opening") << false << false;
-    QTest::newRow("while open, the list on screen") << true << false;
+    // Only the row removed elsewhere selected: none takes its place.
+    QTest::addColumn<bool>("removedAloneSelected");
+    QTest::newRow("at the next opening") << false << false << false;
+    QTest::newRow("while open, the list on screen") << true << false << false;
+    QTest::newRow("while open, the removed row alone selected") << true << false << true;
     // A file an earlier version left, without the marks: made at the opening.
-    QTest::newRow("older file, while open") << true << true;
+    QTest::newRow("older file, while open") << true << true << false;
 }
 
 // Another program renames an article, inserts one with its name (no unique id) and removes one
@@ -208,6 +211,7 @@ void TestWrittenElsewhere::searchAndListFollow()
 {
     QFETCH(bool, whileOpen);
     QFETCH(bool, olderFile);
+    QFETCH(bool, removedAloneSelected);
     {
         TransactionSqlToken token(mDb.get());
         for (int i = 0; i < ARTICLES; ++i)
@@ -254,7 +258,7 @@ void TestWrittenElsewhere::searchAndListFollow()
         model = view->dbView()->model();
         TM_TRY_VERIFY(!model->isReading());
         QCOMPARE(model->totalRowCount(), ARTICLES);
-        // Scrolled down to selected.
+        // Scrolled down to selected (or A-25 alone).
         const auto rowOf = [model](const QString& id) {
             for (int row = 0; row < model->rowCount(); ++row) {
                 if (model->documentId(row).sqlId() == id.toLongLong())
@@ -266,9 +270,10 @@ void TestWrittenElsewhere::searchAndListFollow()
         table->scrollTo(model->index(rowOf(idOf("A-30")), 0), QAbstractItemView::PositionAtTop);
         top = model->documentId(table->rowAt(0));
         QCOMPARE(top.sqlId(), idOf("A-30").toLongLong());
-        kept = model->documentId(rowOf(idOf("A-21")));
-        view->dbView()->setSelectedDocIds({kept, model->documentId(rowOf(a25))});
-        QCOMPARE(view->dbView()->selectedCount(), 2);
+        if (!removedAloneSelected)
+            kept = model->documentId(rowOf(idOf("A-21")));
+        view->dbView()->setSelectedDocIds(QList<DocumentID> {kept, model->documentId(rowOf(a25))}.mid(removedAloneSelected ? 1 : 0));
+        QCOMPARE(view->dbView()->selectedCount(), removedAloneSelected ? 1 : 2);
     } else {
         mDb->close();
     }
@@ -295,7 +300,7 @@ void TestWrittenElsewhere::searchAndListFollow()
         QCOMPARE(model->totalRowCount(), ARTICLES - 1);
         // The place kept: the same row at the top, the selection less the removed row.
         QCOMPARE(model->documentId(view->dbView()->tableView()->rowAt(0)), top);
-        QCOMPARE(view->dbView()->selectedDocIds(), QList<DocumentID> {kept});
+        QCOMPARE(view->dbView()->selectedDocIds(), removedAloneSelected ? QList<DocumentID>() : QList<DocumentID> {kept});
         TM_TRY_COMPARE(scalar(marks).toInt(), 0);
     } else {
         QVERIFY(open());
