@@ -807,12 +807,17 @@ struct Trigger
     QString sql() const { return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement; }
 };
 
-// The statement marking document `document` (an SQL expression) of `type`.
+// The statement marking document `document` (an SQL expression) of `type`. A mark already there
+// is left without a conflict: the writing statement's own conflict clause (OR ABORT, OR FAIL)
+// would apply to one in its trigger, and fail the write.
 QString markSql(DocumentID::TypeDocument type, const QString& document)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO ") + FullTextIndexerRequester::TO_INDEX_TABLE
-        + QStringLiteral(" (type, document) VALUES (") + QString::number(type) + QStringLiteral(", ") + document
-        + QStringLiteral("); ");
+    const QString table = FullTextIndexerRequester::TO_INDEX_TABLE;
+    const QString typeValue = QString::number(type);
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (type, document) SELECT ") + typeValue
+        + QStringLiteral(", ") + document + QStringLiteral(" WHERE ") + document
+        + QStringLiteral(" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ") + table
+        + QStringLiteral(" WHERE type = ") + typeValue + QStringLiteral(" AND document = ") + document + QStringLiteral("); ");
 }
 
 // "OF a, b ON table WHEN NEW.a IS NOT OLD.a OR ...": an update changing one of `columns`.

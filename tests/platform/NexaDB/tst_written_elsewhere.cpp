@@ -280,6 +280,8 @@ void TestWrittenElsewhere::searchAndListFollow()
 
     QCOMPARE(otherProgram({"UPDATE article_loc SET vc_128_loc_name = 'Écharpe rouge' WHERE vc_128_loc_name = 'Fleurie 12'",
                            "UPDATE article SET vc_32_reference = 'A-22b' WHERE vc_32_reference = 'A-22'",
+                           // A document marked already, by a statement with a conflict clause of its own.
+                           "UPDATE OR ABORT article_loc SET vc_128_loc_name = 'Fleurie 22 bis' WHERE vc_128_loc_name = 'Fleurie 22'",
                            "INSERT INTO article (vc_32_reference) VALUES ('A-NEW')",
                            "INSERT INTO article_loc (sqlid_fk_article_id, sqlid_fk_system_lang_id, vc_128_loc_name) VALUES "
                            "(last_insert_rowid(), " + QString::number(mLang) + ", 'Mouchoir brodé')",
@@ -309,6 +311,7 @@ void TestWrittenElsewhere::searchAndListFollow()
     QCOMPARE(found("écharpe"), QStringList {"A-12"});
     QCOMPARE(found("fleurie 12"), QStringList());
     QCOMPARE(found("a-22b"), QStringList {"A-22b"});
+    QCOMPARE(found("fleurie 22 bis"), QStringList {"A-22b"});
     QCOMPARE(found("mouchoir"), QStringList {"A-NEW"});
     QCOMPARE(found("fleurie 25"), QStringList());
     QCOMPARE(found("fleurie 05"), QStringList());
