@@ -804,7 +804,10 @@ struct Trigger
 {
     QString name;
     QString statement;
-    QString sql() const { return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement; }
+    QString sql() const
+    {
+        return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
+    }
 };
 
 // The statement marking document `document` (an SQL expression) of `type`. A mark already there
@@ -966,7 +969,8 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
         return true;
     // Looked at without the write lock: most of the time, nothing.
     {
-        QSqlQuery* any = session->prepared(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + TO_INDEX_TABLE + QLatin1Char(')'), error);
+        QSqlQuery* any =
+            session->prepared(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + TO_INDEX_TABLE + QLatin1Char(')'), error);
         if (!any || !SqlSession::exec(any, error, QStringLiteral("full-text index marks")))
             return false;
         const bool marked = any->next() && any->value(0).toBool();
@@ -979,8 +983,8 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
         return failIndex(error, QStringLiteral("no transaction"));
     QVector<QPair<DocumentID::TypeDocument, long long>> marks;
     {
-        QSqlQuery* read = session->prepared(QStringLiteral("SELECT type, document FROM ") + TO_INDEX_TABLE + QStringLiteral(" LIMIT ?"),
-                                            error);
+        QSqlQuery* read = session->prepared(
+            QStringLiteral("SELECT type, document FROM ") + TO_INDEX_TABLE + QStringLiteral(" LIMIT ?"), error);
         if (!read)
             return false;
         const QueryFinisher finisher(read);
