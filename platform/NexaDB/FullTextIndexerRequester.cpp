@@ -29,6 +29,7 @@ const QString FullTextIndexerRequester::COLUMN_TEXT = QStringLiteral("doc_text")
 namespace {
 
 const QChar SEPARATOR(0x1f);
+const int FILL_HASH_BYTES = 32 * 1024 * 1024;
 const int TYPE_SHIFT = 40;
 
 bool isTextField(const Field* field)
@@ -352,6 +353,14 @@ bool createAndFill(SqlSession* session, Errorable* error,
                                               + QStringLiteral(", tokenize = 'trigram case_sensitive 0')"),
                                           error);
     if (!create || !SqlSession::exec(create, error, QStringLiteral("full-text index creation")))
+        return false;
+    // FTS5 writes out the terms it keeps in memory (and merges what it wrote) each time they
+    // exceed this: a larger size, fewer and shorter pauses of the filling's count.
+    QSqlQuery* hash = session->prepared(QStringLiteral("INSERT INTO ") + FullTextIndexerRequester::TABLE_NAME + QLatin1Char('(')
+                                            + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(", rank) VALUES ('hashsize', ")
+                                            + QString::number(FILL_HASH_BYTES) + QLatin1Char(')'),
+                                        error);
+    if (!hash || !SqlSession::exec(hash, error, QStringLiteral("full-text index memory")))
         return false;
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model)
