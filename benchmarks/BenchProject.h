@@ -91,3 +91,12 @@ inline bool runInsert(QSqlQuery& query, const QVariantList& values)
     std::fprintf(stderr, "%s: %s\n", qPrintable(query.lastQuery()), qPrintable(query.lastError().text()));
     return false;
 }
+
+// Runs `sql`; false (said on stderr) when it fails.
+inline bool runStatement(QSqlQuery& query, const QString& sql)
+{
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}

@@ -12,6 +12,7 @@
 #include "SqlRowReader.h"
 #include "SqlRowWriter.h"
 #include "SqlSession.h"
+#include "SqliteDialect.h"
 #include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
 
@@ -30,6 +31,7 @@ const QString FullTextIndexerRequester::FOLDING_STATE = QStringLiteral("keyword_
 namespace {
 
 const QChar SEPARATOR(0x1f);
+const int FILL_HASH_BYTES = 32 * 1024 * 1024;
 const int TYPE_SHIFT = 40;
 
 bool isTextField(const Field* field)
@@ -80,18 +82,23 @@ void appendValues(const QSqlQuery& query, int offset, int count, QStringList& pa
     }
 }
 
-bool indexExists(SqlSession* session, bool& exists, Errorable* error)
+bool tableExists(SqlSession* session, const QString& name, bool& exists, Errorable* error)
 {
     QSqlQuery* query = session->prepared(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), error);
     if (!query)
         return false;
     const QueryFinisher finisher(query);
-    query->bindValue(0, FullTextIndexerRequester::TABLE_NAME);
+    query->bindValue(0, name);
     if (!SqlSession::exec(query, error, QStringLiteral("full-text index lookup")))
         return false;
     exists = query->next();
     return true;
+}
+
+bool indexExists(SqlSession* session, bool& exists, Errorable* error)
+{
+    return tableExists(session, FullTextIndexerRequester::TABLE_NAME, exists, error);
 }
 
 // Whether the index of the file (which has one) was made with this version's folding.
@@ -353,6 +360,14 @@ bool createAndFill(SqlSession* session, Errorable* error,
                                           error);
     if (!create || !SqlSession::exec(create, error, QStringLiteral("full-text index creation")))
         return false;
+    // FTS5 writes out the terms it keeps in memory (and merges what it wrote) each time they
+    // exceed this: a larger size, fewer and shorter pauses of the filling's count.
+    QSqlQuery* hash = session->prepared(QStringLiteral("INSERT INTO ") + FullTextIndexerRequester::TABLE_NAME + QLatin1Char('(')
+                                            + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(", rank) VALUES ('hashsize', ")
+                                            + QString::number(FILL_HASH_BYTES) + QLatin1Char(')'),
+                                        error);
+    if (!hash || !SqlSession::exec(hash, error, QStringLiteral("full-text index memory")))
+        return false;
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model)
         return true;
@@ -522,6 +537,10 @@ void clearPending(SqlSession* session)
 
 } // namespace
 
+namespace fulltextmarks {
+bool clearMarks(SqlSession* session, Errorable* error);
+} // namespace fulltextmarks
+
 QList<const Field*> FullTextIndexerRequester::searchableFields(const DocumentDef* definition)
 {
     QList<const Field*> fields;
@@ -599,7 +618,7 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
         if (!drop.exec(QStringLiteral("DROP TABLE ") + TABLE_NAME))
             return failIndex(error, drop.lastError().text());
     }
-    if (!createAndFill(session, error, progress) || !token.commit(error))
+    if (!createAndFill(session, error, progress) || !fulltextmarks::clearMarks(session, error) || !token.commit(error))
         return false;
     if (built)
         *built = true;
@@ -641,7 +660,7 @@ bool FullTextIndexerRequester::rebuildIndex(const LocalSqlDatabase* database, Er
     QSqlQuery drop(SqliteQueryMultiThread::connection(database));
     if (!drop.exec(QStringLiteral("DROP TABLE IF EXISTS ") + TABLE_NAME))
         return failIndex(error, drop.lastError().text());
-    return createAndFill(session, error) && token.commit(error);
+    return createAndFill(session, error) && fulltextmarks::clearMarks(session, error) && token.commit(error);
 }
 
 DocumentID::TypeDocument FullTextIndexerRequester::indexedTypeOf(SqlSession* session, const NetSqlTable* table)
@@ -809,4 +828,233 @@ void FullTextIndexerRequester::afterRollback(SqlSession* session, bool outermost
         entry.hasText = false;
         entry.text.clear();
     }
+}
+
+// Named: a unity build joins the unnamed namespaces of several files.
+namespace fulltextmarks {
+
+const QString TRIGGER_PREFIX = QStringLiteral("system_fts_mark_");
+
+struct Trigger
+{
+    QString name;
+    QString statement;
+    QString sql() const
+    {
+        return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
+    }
+};
+
+// The statement marking document `document` (an SQL expression) of `type`. A mark already there
+// is left without a conflict: the writing statement's own conflict clause (OR ABORT, OR FAIL)
+// would apply to one in its trigger, and fail the write.
+QString markSql(DocumentID::TypeDocument type, const QString& document)
+{
+    const QString table = FullTextIndexerRequester::TO_INDEX_TABLE;
+    const QString typeValue = QString::number(type);
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (type, document) SELECT ") + typeValue
+        + QStringLiteral(", ") + document + QStringLiteral(" WHERE ") + document
+        + QStringLiteral(" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ") + table
+        + QStringLiteral(" WHERE type = ") + typeValue + QStringLiteral(" AND document = ") + document + QStringLiteral("); ");
+}
+
+// "OF a, b ON table WHEN NEW.a IS NOT OLD.a OR ...": an update changing one of `columns`.
+QString updateOf(const QString& table, const QStringList& columns)
+{
+    QStringList changed;
+    for (const QString& column : columns)
+        changed << QStringLiteral("NEW.") + column + QStringLiteral(" IS NOT OLD.") + column;
+    return QStringLiteral("AFTER UPDATE OF ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" ON ") + table
+        + QStringLiteral(" WHEN ") + changed.join(QStringLiteral(" OR "));
+}
+
+// Each indexed type's triggers: a main row inserted or removed, its indexed texts changed; a
+// localized row inserted or removed, its indexed texts or its document changed.
+QList<Trigger> triggersOf(const NetSqlDatabase* model)
+{
+    const SqliteDialect dialect;
+    QList<Trigger> triggers;
+    for (DocumentID::TypeDocument type : model->documentInfos().types()) {
+        const TypeColumns columns(model->documentDef(type));
+        if (columns.isEmpty())
+            continue;
+        const QString prefix = TRIGGER_PREFIX + QString::number(type) + QLatin1Char('_');
+        const QString main = dialect.quoted(columns.main->sqlName());
+        const QString id = dialect.quoted(columns.main->syncId()->sqlName());
+        const QString newId = QStringLiteral("NEW.") + id;
+        const QString oldId = QStringLiteral("OLD.") + id;
+        const QString end = QStringLiteral("END");
+        triggers << Trigger {prefix + QStringLiteral("insert"),
+                             QStringLiteral("AFTER INSERT ON ") + main + QStringLiteral(" BEGIN ") + markSql(type, newId) + end}
+                 << Trigger {prefix + QStringLiteral("delete"),
+                             QStringLiteral("AFTER DELETE ON ") + main + QStringLiteral(" BEGIN ") + markSql(type, oldId) + end};
+        if (!columns.mainFields.isEmpty()) {
+            QStringList texts;
+            for (const Field* field : columns.mainFields)
+                texts << dialect.quoted(field->sqlName());
+            triggers << Trigger {prefix + QStringLiteral("update"),
+                                 updateOf(main, texts) + QStringLiteral(" BEGIN ") + markSql(type, newId) + end};
+        }
+        if (columns.localizedFields.isEmpty())
+            continue;
+        const QString localized = dialect.quoted(columns.localized->sqlName());
+        const QString owner = dialect.quoted(columns.localized->fieldMainId()->sqlName());
+        QStringList texts;
+        for (const Field* field : columns.localizedFields)
+            texts << dialect.quoted(field->sqlName());
+        triggers << Trigger {prefix + QStringLiteral("text_insert"), QStringLiteral("AFTER INSERT ON ") + localized
+                                 + QStringLiteral(" BEGIN ") + markSql(type, QStringLiteral("NEW.") + owner) + end}
+                 << Trigger {prefix + QStringLiteral("text_delete"), QStringLiteral("AFTER DELETE ON ") + localized
+                                 + QStringLiteral(" BEGIN ") + markSql(type, QStringLiteral("OLD.") + owner) + end}
+                 << Trigger {prefix + QStringLiteral("text_update"),
+                             updateOf(localized, texts << owner) + QStringLiteral(" BEGIN ")
+                                 + markSql(type, QStringLiteral("OLD.") + owner) + markSql(type, QStringLiteral("NEW.") + owner)
+                                 + end};
+    }
+    return triggers;
+}
+
+// Every mark taken off: the whole index was just filled from the rows.
+bool clearMarks(SqlSession* session, Errorable* error)
+{
+    bool exists = false;
+    if (!tableExists(session, FullTextIndexerRequester::TO_INDEX_TABLE, exists, error))
+        return false;
+    if (!exists)
+        return true;
+    QSqlQuery* clear = session->prepared(QStringLiteral("DELETE FROM ") + FullTextIndexerRequester::TO_INDEX_TABLE, error);
+    if (!clear || !SqlSession::exec(clear, error, QStringLiteral("full-text index marks")))
+        return false;
+    clear->finish();
+    return true;
+}
+
+} // namespace fulltextmarks
+
+const QString FullTextIndexerRequester::TO_INDEX_TABLE = QStringLiteral("system_fts_index_to_make");
+
+bool FullTextIndexerRequester::updateMarkTriggers(const QSqlDatabase& db, const NetSqlDatabase* model, QString* problem)
+{
+    QSqlQuery query(db);
+    const auto run = [&](const QString& sql) {
+        if (query.exec(sql))
+            return true;
+        if (problem)
+            *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+        return false;
+    };
+    if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TO_INDEX_TABLE
+             + QStringLiteral(" (type INTEGER NOT NULL, document INTEGER NOT NULL, PRIMARY KEY (type, document)) WITHOUT ROWID"))
+        || !run(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ")
+                + QString::number(fulltextmarks::TRIGGER_PREFIX.size()) + QStringLiteral(") = '")
+                + fulltextmarks::TRIGGER_PREFIX + QLatin1Char('\'')))
+        return false;
+    QHash<QString, QString> inFile;
+    while (query.next())
+        inFile.insert(query.value(0).toString(), query.value(1).toString());
+    query.finish();
+    const SqliteDialect dialect;
+    for (const fulltextmarks::Trigger& trigger : fulltextmarks::triggersOf(model)) {
+        const auto found = inFile.constFind(trigger.name);
+        const bool same = found != inFile.constEnd() && *found == trigger.sql();
+        inFile.remove(trigger.name);
+        if (!same && (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.name)) || !run(trigger.sql())))
+            return false;
+    }
+    // Those of a type the model no longer indexes.
+    for (auto left = inFile.constBegin(); left != inFile.constEnd(); ++left) {
+        if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(left.key())))
+            return false;
+    }
+    return true;
+}
+
+QStringList FullTextIndexerRequester::connectionTriggers()
+{
+    return {QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS system_fts_own_marks AFTER INSERT ON main.") + TO_INDEX_TABLE
+            + QStringLiteral(" BEGIN DELETE FROM ") + TO_INDEX_TABLE
+            + QStringLiteral(" WHERE type = NEW.type AND document = NEW.document; END")};
+}
+
+bool FullTextIndexerRequester::hasMarked(const QSqlDatabase& db, bool& marked, QString* problem)
+{
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + TO_INDEX_TABLE + QLatin1Char(')');
+    if (!query.exec(sql) || !query.next()) {
+        if (problem)
+            *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+        return false;
+    }
+    marked = query.value(0).toBool();
+    return true;
+}
+
+bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int documents, long long& done,
+                                           IndexedDocuments* indexed, Errorable* error)
+{
+    done = 0;
+    SqlSession* session = SqlSession::get(database, error);
+    const NetSqlDatabase* model = database->base_modele();
+    if (!session || !model)
+        return failIndex(error, QStringLiteral("no open database"));
+    bool exists = false;
+    if (!knownIndex(session, exists, error))
+        return false;
+    if (!exists)
+        return true;
+    // Looked at without the write lock: most of the time, nothing.
+    {
+        QSqlQuery* any =
+            session->prepared(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + TO_INDEX_TABLE + QLatin1Char(')'), error);
+        if (!any || !SqlSession::exec(any, error, QStringLiteral("full-text index marks")))
+            return false;
+        const bool marked = any->next() && any->value(0).toBool();
+        any->finish();
+        if (!marked)
+            return true;
+    }
+    TransactionSqlToken token(database, QStringLiteral("keyword index of texts written elsewhere"));
+    if (!token.isActive())
+        return failIndex(error, QStringLiteral("no transaction"));
+    QVector<QPair<DocumentID::TypeDocument, long long>> marks;
+    {
+        QSqlQuery* read = session->prepared(
+            QStringLiteral("SELECT type, document FROM ") + TO_INDEX_TABLE + QStringLiteral(" LIMIT ?"), error);
+        if (!read)
+            return false;
+        const QueryFinisher finisher(read);
+        read->bindValue(0, documents);
+        if (!SqlSession::exec(read, error, QStringLiteral("full-text index marks")))
+            return false;
+        while (read->next())
+            marks.append(qMakePair(DocumentID::TypeDocument(read->value(0).toInt()), read->value(1).toLongLong()));
+    }
+    const QList<DocumentID::TypeDocument> types = model->documentInfos().types();
+    QElapsedTimer part;
+    part.start();
+    for (const auto& mark : qAsConst(marks)) {
+        // A type the model no longer indexes: its mark only goes.
+        if (types.contains(mark.first) && !fieldsOfType(session, mark.first).isEmpty()) {
+            SqlSession::PendingFullText entry;
+            entry.type = mark.first;
+            entry.documentId = mark.second;
+            if (!rewriteDocument(session, entry, error))
+                return false;
+            if (indexed)
+                (*indexed)[model->documentDef(mark.first)->mainTable()->name()].append(mark.second);
+        }
+        QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + TO_INDEX_TABLE
+                                                  + QStringLiteral(" WHERE type = ? AND document = ?"),
+                                              error);
+        if (!remove)
+            return false;
+        remove->bindValue(0, mark.first);
+        remove->bindValue(1, mark.second);
+        if (!SqlSession::exec(remove, error, QStringLiteral("full-text index marks")))
+            return false;
+        ++done;
+        if (part.elapsed() >= PART_MS)
+            break;
+    }
+    return token.commit(error);
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include "DocumentID.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -12,7 +14,9 @@ class DocumentDef;
 class Errorable;
 class Field;
 class LocalSqlDatabase;
+class NetSqlDatabase;
 class NetSqlTable;
+class QSqlDatabase;
 class SqlSession;
 
 // The keyword search's full-text index, and text shared with the requests generated for the
@@ -129,4 +133,29 @@ public:
     // index rows are both as before), a nested one keeps them pending, read back from the
     // database (a text given may describe rows now undone).
     static void afterRollback(SqlSession* session, bool outermost);
+
+    // Texts another program writes. The file's triggers (plain SQL, any SQLite program runs them)
+    // name in TO_INDEX_TABLE each document whose indexed texts an insert, update or removal
+    // changed; this program's connections take their own marks off at once (connectionTriggers(),
+    // as each write of theirs rewrites its document's index row). The documents left marked are
+    // indexed again from their rows by indexMarked(): at the opening, and by the watcher while the
+    // project is open (MarkedKeysWorker).
+    static const QString TO_INDEX_TABLE; // "system_fts_index_to_make": (type, document)
+    // Makes TO_INDEX_TABLE and the marking triggers of `model`'s indexed types where missing or
+    // of another statement, in the transaction open on `db`; false with `problem` on a failure.
+    static bool updateMarkTriggers(const QSqlDatabase& db, const NetSqlDatabase* model, QString* problem);
+    // The statement giving a connection of this program the temporary trigger taking its own
+    // marks off; for once TO_INDEX_TABLE exists.
+    static QStringList connectionTriggers();
+    // Whether documents are marked (a cheap test); false with `problem` on a failure.
+    static bool hasMarked(const QSqlDatabase& db, bool& marked, QString* problem);
+    // The documents indexed again by indexMarked(), by the main table holding them (logical name).
+    using IndexedDocuments = QHash<QString, QVector<long long>>;
+    // Indexes again, on the calling thread's connection and in a transaction of its own, at most
+    // `documents` marked documents (or as many as take about PART_MS), and takes their marks off;
+    // `indexed` (when given) is told the documents. Nothing while the database has no index (its
+    // building indexes every document and takes every mark off). `done` counts the documents.
+    static constexpr int PART_MS = 150;
+    static bool indexMarked(const LocalSqlDatabase* database, int documents, long long& done, IndexedDocuments* indexed,
+                            Errorable* error);
 };

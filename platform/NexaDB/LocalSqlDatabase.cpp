@@ -102,6 +102,8 @@ const qint64 CHECKPOINT_ON_A_WORKER_BYTES = 4 * 1024 * 1024;
 // Fewer rows to key or index at an opening are keyed at once (a few tens of milliseconds), without
 // the long work's box.
 const long long LONG_SORT_KEYS_ROWS = 20000;
+// The documents another program wrote indexed again at most in one transaction at the opening.
+const int MARKED_TEXTS_PART = 2000;
 
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
 // project's folder.
@@ -594,6 +596,8 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     // The file's format marked with its structure.
     QString markProblem;
+    if (!FullTextIndexerRequester::updateMarkTriggers(db, mModel, &markProblem))
+        return abort(FullTextIndexerRequester::TO_INDEX_TABLE, markProblem);
     if (!markFileFormat(db, &markProblem))
         return abort(QStringLiteral("PRAGMA user_version"), markProblem);
     if (!query.exec(QStringLiteral("COMMIT")))
@@ -647,8 +651,50 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     if (indexBuilt)
         LOG_STREAM(1) << "full-text index of " << mFilePath << " built";
+    if (!indexMarkedTexts(error))
+        return false;
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
+    return true;
+}
+
+bool LocalSqlDatabase::indexMarkedTexts(Errorable* error)
+{
+    bool marked = false;
+    QString problem;
+    if (!FullTextIndexerRequester::hasMarked(database(), marked, &problem)) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+        return false;
+    }
+    if (!marked)
+        return true;
+    long long indexed = 0;
+    const auto work = [this, &indexed](const QSqlDatabase& db, const LongWork::Progress& progress, QString* problem) {
+        // Counted here, on the worker.
+        QSqlQuery count(db);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TO_INDEX_TABLE) || !count.next()) {
+            *problem = count.lastError().text();
+            return false;
+        }
+        const long long total = count.value(0).toLongLong();
+        count.finish();
+        long long done = 0;
+        do {
+            Errorable failure;
+            if (!FullTextIndexerRequester::indexMarked(this, MARKED_TEXTS_PART, done, nullptr, &failure)) {
+                *problem = failure.errorMessage();
+                return false;
+            }
+            indexed += done;
+            if (progress)
+                progress(qMin(indexed, total), total);
+        } while (done > 0 && !LongWork::stopRequested());
+        return !LongWork::stopRequested();
+    };
+    if (!runCheckOnWorker(tr("Updating the keyword search index with the texts another program wrote..."),
+                          tr("The updating of the keyword search index was stopped."), work, error))
+        return false;
+    LOG_STREAM(1) << "keyword index of " << mFilePath << ": " << indexed << " documents another program wrote indexed";
     return true;
 }
 
@@ -738,7 +784,8 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     bool needed = false;
     long long rows = 0;
     QString problem;
-    if (!SortKeys::needsUpdate(database(), tables, needed, &problem, &rows)) {
+    // Counted up to the bound only: on the GUI thread.
+    if (!SortKeys::needsUpdate(database(), tables, needed, &problem, &rows, LONG_SORT_KEYS_ROWS)) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
@@ -775,7 +822,8 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     if (needed)
         LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
     // This program's own writes make their keys at once, on every connection from now on.
-    const QStringList triggers = SortKeys::connectionTriggers(tables) + ChangeMarks::connectionTriggers(mModel);
+    const QStringList triggers = SortKeys::connectionTriggers(tables) + ChangeMarks::connectionTriggers(mModel)
+        + FullTextIndexerRequester::connectionTriggers();
     QSqlQuery query(database());
     for (const QString& trigger : triggers) {
         if (!query.exec(trigger)) {

@@ -74,7 +74,8 @@ public:
     // empty) and every row but the first sharing its unid with another get a fresh one, each
     // with a change-log entry so that the next synchronisation sends it. Then, in a second
     // transaction, the keyword search's full-text index is made and filled when the database
-    // has none (FullTextIndexerRequester::ensureIndex).
+    // has none (FullTextIndexerRequester::ensureIndex), and the documents whose texts another
+    // program wrote are indexed again (FullTextIndexerRequester::indexMarked), as long work.
     bool updateSchema(Errorable* error);
     // Closes every connection of every thread.
     void close();
@@ -120,8 +121,10 @@ public:
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
     // The statements each new connection runs to make the sort keys of its writes at once
-    // (SortKeys::connectionTriggers) and take their marks of a change made elsewhere off
-    // (ChangeMarks::connectionTriggers); none until updateSchema() brought the keys up to date.
+    // (SortKeys::connectionTriggers), take their marks of a change made elsewhere off
+    // (ChangeMarks::connectionTriggers) and their marks of texts to index again
+    // (FullTextIndexerRequester::connectionTriggers); none until updateSchema() brought the keys
+    // up to date.
     QStringList keyTriggers() const;
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).
@@ -167,6 +170,9 @@ private:
     // The keyed texts' collation keys (SortKeys) in step with the model and the project's
     // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
+    // The documents whose texts another program wrote, indexed again (a few at once, more as long
+    // work on a worker).
+    bool indexMarkedTexts(Errorable* error);
     void setKeyTriggers(const QStringList& triggers);
     void removeCreatedFiles() const;
 

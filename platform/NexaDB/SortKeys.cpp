@@ -1,7 +1,9 @@
 #include "SortKeys.h"
 
 #include "ChangeMarks.h"
+#include "Errorable.h"
 #include "Field.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlTableLocalized.h"
@@ -599,7 +601,7 @@ QString SortKeys::collationName(const QLocale& locale)
 }
 
 bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
-                           long long* rows)
+                           long long* rows, long long rowsAtMost)
 {
     needed = false;
     if (rows)
@@ -629,13 +631,20 @@ bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& ta
             counts << table + (part.language < 0 ? QString() : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
                                    + QString::number(part.language));
     }
-    for (const QString& count : (rows ? counts : QStringList())) {
+    // A count up to a bound reads no more rows than that (a cold file's million rows take seconds).
+    const QString bound = rowsAtMost < 0 ? QString() : QStringLiteral(" LIMIT ") + QString::number(rowsAtMost);
+    for (QString count : (rows ? counts : QStringList())) {
+        if (!bound.isEmpty())
+            count = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + count.mid(QStringLiteral("SELECT COUNT(*)").size()) + bound
+                + QLatin1Char(')');
         if (!query.exec(count) || !query.next()) {
             if (problem)
                 *problem = query.lastError().text() + QStringLiteral(" in ") + count;
             return false;
         }
         *rows += query.value(0).toLongLong();
+        if (rowsAtMost >= 0 && *rows >= rowsAtMost)
+            break;
     }
     return true;
 }
@@ -765,7 +774,7 @@ QStringList SortKeys::connectionTriggers(const QList<const Table*>& tables)
 }
 
 bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
-                          QString* problem)
+                          QString* problem, QSet<QString>* keyedTables)
 {
     made = 0;
     // Without a kept key there is nothing to make (nor a table of rows to key).
@@ -808,6 +817,8 @@ bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tab
         if (!query.exec(update))
             return fail(update, true);
         made += qMax(0, query.numRowsAffected());
+        if (keyedTables)
+            keyedTables->insert(keyed.table->name());
     }
     // Every row read, a key's or not (a key the model no longer has).
     for (auto marks = byKey.constBegin(); marks != byKey.constEnd(); ++marks) {
@@ -849,25 +860,56 @@ void MarkedKeysWorker::run()
         long long all = 0;
         QString problem;
         bool more = true;
+        QSet<QString> keyedTables;
         while (more && mDatabase->isOpen()) {
             const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
-            if (!db.isOpen() || !SortKeys::makeMarked(db, mTables, ROWS_PER_PART, made, &problem)) {
+            if (!db.isOpen() || !SortKeys::makeMarked(db, mTables, ROWS_PER_PART, made, &problem, &keyedTables)) {
                 LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
                 break;
             }
             all += made;
-            std::lock_guard<std::mutex> stopping(mMutex);
-            more = made > 0 && !mStop;
+            more = made > 0 && !stopping();
         }
         if (all > 0)
             LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
-        ChangeMarks::recordWhileOpen(mDatabase, [this] {
-            std::lock_guard<std::mutex> stopping(mMutex);
-            return mStop;
-        });
+        ChangeMarks::recordWhileOpen(mDatabase, [this] { return stopping(); });
+        FullTextIndexerRequester::IndexedDocuments written;
+        indexMarkedTexts(written);
+        // The windows follow (unless the project is closing): the rows of the documents indexed,
+        // every row of a table keyed.
+        GlobalNexaDBEventDispatcher* windows = stopping() ? nullptr : GlobalNexaDBEventDispatcher::instance();
+        for (auto documents = written.constBegin(); windows && documents != written.constEnd(); ++documents) {
+            if (!keyedTables.contains(documents.key()))
+                windows->emit_tableDatasChanged(documents.key(), *documents);
+        }
+        for (const QString& table : (windows ? keyedTables : QSet<QString>()))
+            windows->emit_tableDatasChanged(table);
         lock.lock();
     }
     lock.unlock();
     SqlSession::clearCurrentThread();
     SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
+}
+
+bool MarkedKeysWorker::stopping()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStop;
+}
+
+void MarkedKeysWorker::indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written)
+{
+    long long done = 0;
+    long long all = 0;
+    do {
+        Errorable error;
+        if (!mDatabase->isOpen() || !FullTextIndexerRequester::indexMarked(mDatabase, ROWS_PER_PART, done, &written, &error)) {
+            if (mDatabase->isOpen())
+                LOG_STREAM(2) << "keyword index of the texts another program wrote not made: " << error.errorMessage();
+            break;
+        }
+        all += done;
+    } while (done > 0 && !stopping());
+    if (all > 0)
+        LOG_STREAM(1) << "keyword index of " << all << " documents another program wrote made";
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "FullTextIndexerRequester.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -66,10 +69,10 @@ public:
     static QString collationName(const QLocale& locale);
 
     // Whether the keyed fields of `tables` need their column, triggers, index or keys made
-    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`); false with
-    // `problem` on a failure.
+    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`), counted up to
+    // `rowsAtMost` only (-1: all); false with `problem` on a failure.
     static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
-                            long long* rows = nullptr);
+                            long long* rows = nullptr, long long rowsAtMost = -1);
     // Makes what needsUpdate() found missing, and the keys of the rows written by another program,
     // in a transaction of its own on `db`; `progress` is told of each step (done, total); `made`
     // counts the rows keyed. False with `problem` on a failure or a stop (the file then as before).
@@ -79,14 +82,19 @@ public:
     // of its own writes at once; run once the file is up to date (update()).
     static QStringList connectionTriggers(const QList<const Table*>& tables);
     // Makes the keys of at most `rows` rows another program marked, in a transaction of its own
-    // (none when no row is marked); `made` counts them. False with `problem` on a failure.
+    // (none when no row is marked); `made` counts them, `keyedTables` (when given) is told the
+    // tables keyed (logical names). False with `problem` on a failure.
     static bool makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
-                           QString* problem);
+                           QString* problem, QSet<QString>* keyedTables = nullptr);
 };
 
 // Makes, on a thread and a connection of its own, the keys of the rows another program marks while
 // the project is open: it looks every few seconds, and keys them by parts, each a short
-// transaction, so that the program's own writes never wait long. Stopped and joined when deleted.
+// transaction, so that the program's own writes never wait long. In the same pass, the documents
+// whose texts another program wrote are indexed again for the keyword search, by parts too; at
+// the pass's end, the windows are told the rows it followed (GlobalNexaDBEventDispatcher's
+// tableDatasChanged, queued to the GUI thread): an open list reads its rows again, keeping the
+// merchant's place. Stopped and joined when deleted.
 class MarkedKeysWorker
 {
 public:
@@ -100,6 +108,10 @@ public:
 
 private:
     void run();
+    // Whether the worker is asked to stop.
+    bool stopping();
+    // The documents another program wrote indexed again, part by part, added to `written`.
+    void indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written);
 
     const LocalSqlDatabase* mDatabase;
     QList<const Table*> mTables;

@@ -785,6 +785,7 @@ void DBView::applyColumnWidths()
 
 void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove)
 {
+    mStandInForGone = updateMode != WRITTEN_ELSEWHERE;
     if (!mRequestPending) {
         mMerchantSelected = false;
         mMerchantScrolled = false;
@@ -919,6 +920,7 @@ void DBView::onRequestFinished()
         const QScopedValueRollback<bool> placing(mPlacing, true);
         restorePlace();
     }
+    mStandInForGone = true;
     settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();
@@ -985,7 +987,7 @@ void DBView::restorePlace()
     ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
     const QList<DocumentID> order = selection.isAllBut() ? QList<DocumentID>() : selection.selectionIds();
     DocumentID first = firstListed(order, rows);
-    if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0) {
+    if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0 && mStandInForGone) {
         const int row = qMin(place.currentRow, mModel->totalRowCount() - 1);
         if (row >= 0 && mModel->ensureRowFetched(row)) {
             first = mModel->documentId(row);

@@ -83,7 +83,10 @@ public:
     // does while the rows are read wins: the rows they scroll to and the rows they select (by
     // a click or a key) are the place restored, in place of the one taken here and of the
     // documents to show. The rows of `idsToRemove` leave the list at once, the row taking the
-    // current one's place selected.
+    // current one's place selected. updateMode WRITTEN_ELSEWHERE: rows were written by another
+    // hand (a synchronisation, another program): a selected row gone leaves the selection, no
+    // row taking its place.
+    static constexpr int WRITTEN_ELSEWHERE = 2;
     void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
     // Whether the merchant changed the selection while the last request was read (the
     // selection restored is theirs).
@@ -165,6 +168,8 @@ private:
     ListPlace mPlace;
     // A request of startRequest() is pending (its place to restore, threadFinished() to emit).
     bool mRequestPending = false;
+    // The pending request's selected rows gone are replaced by the row in the current one's place.
+    bool mStandInForGone = true;
     // The merchant selected rows or scrolled while the pending request was read; the view
     // itself is placing its rows (not the merchant).
     bool mMerchantSelected = false;

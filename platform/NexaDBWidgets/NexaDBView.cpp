@@ -179,7 +179,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
                 const bool documents =
                     table->name() == tableName || NetSqlDatabase::localizedTableName(table->name()) == tableName;
                 if (documents ? mDBView->model()->isConcernedBy(tableName, ids) : bool(table->foreignKeyOnTable(tableName)))
-                    reload();
+                    reload(DBView::WRITTEN_ELSEWHERE);
             });
 }
 
@@ -250,14 +250,14 @@ void NexaDBView::applyRestriction()
     mRequester->setRestriction(sqlIds);
 }
 
-void NexaDBView::reload()
+void NexaDBView::reload(int updateMode)
 {
     const LocalSqlDatabase* db = database();
     mDBView->setDatabase(db);
     mDBView->setRequester(mRequester);
     if (mRequester)
         mRequester->initRequest(db, mRequester->synchroContext(), mDBView->modelViewIndexDef(), mRequester->restrictIds());
-    mDBView->startRequest(0, QList<DocumentID>(), QList<DocumentID>());
+    mDBView->startRequest(updateMode, QList<DocumentID>(), QList<DocumentID>());
     updateVisibilityButtonAddNewItem();
     updateFilterIndicator();
 }

@@ -116,8 +116,8 @@ public slots:
     // Runs the filter's dialog (newAdvancedSearchDialog); reloads
     // when it is accepted.
     void openAdvancedSearch();
-    // Reloads the list (update mode 0).
-    void reload();
+    // Reloads the list (update mode 0, or DBView::WRITTEN_ELSEWHERE).
+    void reload(int updateMode = 0);
     // Removes every criterion of the advanced search filter and reloads.
     void clearAdvancedSearch();
 

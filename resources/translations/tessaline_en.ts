@@ -2492,6 +2492,14 @@ The search now finds words typed without their accents: the index is built again
         <source>The recording of the changes another program made was stopped.</source>
         <translation>The recording of the changes another program made was stopped.</translation>
     </message>
+    <message>
+        <source>Updating the keyword search index with the texts another program wrote...</source>
+        <translation>Updating the keyword search index with the texts another program wrote...</translation>
+    </message>
+    <message>
+        <source>The updating of the keyword search index was stopped.</source>
+        <translation>The updating of the keyword search index was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
