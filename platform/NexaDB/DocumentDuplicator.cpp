@@ -22,8 +22,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -54,6 +57,29 @@ QString fillPattern(const QString& pattern, const QString& number, const QString
         text += pattern.at(i);
     }
     return text;
+}
+
+// Matches a text that `pattern` made, capturing the text put in place of "%2"; invalid when the
+// pattern has no "%2".
+QRegularExpression madeByPattern(const QString& pattern)
+{
+    QString expression = QStringLiteral("^");
+    bool original = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern.at(i + 1);
+            if (next == QLatin1Char('1') || (next == QLatin1Char('2') && !original)) {
+                expression += next == QLatin1Char('1') ? QStringLiteral("\\d+") : QStringLiteral("(.*)");
+                original = original || next == QLatin1Char('2');
+                ++i;
+                continue;
+            }
+        }
+        expression += QRegularExpression::escape(pattern.at(i));
+    }
+    if (!original)
+        return QRegularExpression();
+    return QRegularExpression(expression + QLatin1Char('$'), QRegularExpression::DotMatchesEverythingOption);
 }
 
 } // namespace
@@ -89,6 +115,7 @@ void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const 
 bool DocumentDuplicator::initDuplication()
 {
     mDuplicatedIds.clear();
+    mNextNumbers.clear();
     mLastError.clear();
     if (!mDatabase || !mDatabase->base_modele())
         return fail(QStringLiteral("no database"));
@@ -147,15 +174,40 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         query = session ? session->prepared(sql(false)) : nullptr;
     }
     QString candidate;
-    // Bounded: a pattern without "%1" gives the same text every time.
-    // Each candidate as the column holds it, cut at its end: a number before the original stays.
     const QString pattern =
         langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
-    const auto fill = [this, &original, &pattern](int number) {
-        return mFieldToChange->fitted(fillPattern(pattern, QString::number(number), original)).toString();
+    // What the copy's name may hold of the original, longest first: the original, then without
+    // its outer copy prefixes one at a time (a copy of a copy of a copy...), the product's own
+    // words last. The first that fits the column with the pattern around it is taken; when even
+    // the own words don't, the name is cut with an ellipsis at its end.
+    QStringList cores{original};
+    const QList<QRegularExpression> prefixes{madeByPattern(pattern), madeByPattern(mPattern)};
+    for (bool peeled = true; peeled && cores.size() < 64;) {
+        peeled = false;
+        for (const QRegularExpression& prefix : prefixes) {
+            const QRegularExpressionMatch match = prefix.isValid() ? prefix.match(cores.last()) : QRegularExpressionMatch();
+            if (match.hasMatch() && !match.captured(1).isEmpty()) {
+                cores << match.captured(1);
+                peeled = true;
+                break;
+            }
+        }
+    }
+    const int size = mFieldToChange->type() == FieldTypeDef::TypeVarchar ? mFieldToChange->size() : -1;
+    const auto fill = [&cores, &pattern, size](int number) {
+        for (const QString& core : cores) {
+            const QString text = fillPattern(pattern, QString::number(number), core);
+            if (size <= 0 || text.toUcs4().size() <= size)
+                return text;
+        }
+        static const QString ellipsis(QChar(0x2026));
+        return Field::cutToLength(fillPattern(pattern, QString::number(number), cores.last()), size - 1) + ellipsis;
     };
     const long long lang = langId.isNull() ? -1 : langId.toLongLong();
-    for (int number = 1; number <= 10000; ++number) {
+    // The numbers given to copies of this text in this run are taken: looked for from the next.
+    const QString given = QString::number(quintptr(table)) + QLatin1Char(' ') + QString::number(lang) + QLatin1Char(' ') + original;
+    int number = mNextNumbers.value(given, 1);
+    for (; number <= 10000; ++number) {
         candidate = fill(number);
         if (!query)
             break;
@@ -177,6 +229,7 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         if (candidate == fill(number + 1))
             break;
     }
+    mNextNumbers.insert(given, number + 1);
     return candidate;
 }
 
@@ -241,6 +294,15 @@ bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long
 }
 
 bool DocumentDuplicator::duplicateDoc(const DocumentID& source, DocumentID& copy)
+{
+    const QHash<QString, int> numbers = mNextNumbers;
+    if (copyDoc(source, copy))
+        return true;
+    mNextNumbers = numbers;
+    return false;
+}
+
+bool DocumentDuplicator::copyDoc(const DocumentID& source, DocumentID& copy)
 {
     copy = DocumentID();
     mLastError.clear();
@@ -491,6 +553,16 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
 
 bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing)
 {
+    // The names of copies not made are free again.
+    const QHash<QString, int> numbers = mNextNumbers;
+    if (copyDocs(sources, copies, missing))
+        return true;
+    mNextNumbers = numbers;
+    return false;
+}
+
+bool DocumentDuplicator::copyDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing)
+{
     copies.clear();
     missing.clear();
     mLastError.clear();
@@ -532,7 +604,7 @@ bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<D
                 continue;
             }
             DocumentID copy;
-            if (!duplicateDoc(source, copy)) {
+            if (!copyDoc(source, copy)) {
                 mDuplicatedIds = mDuplicatedIds.mid(0, before);
                 return false;
             }
@@ -592,5 +664,51 @@ bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<D
             missing << DocumentID(type, id);
     }
     mDuplicatedIds << copies;
+    return true;
+}
+
+bool DocumentDuplicator::duplicateDocsSkippingFailures(const QList<DocumentID>& sources, QList<DocumentID>& copies,
+                                                       QList<DocumentID>& missing, QList<Failure>& failed,
+                                                       const std::function<bool()>& stopRequested)
+{
+    failed.clear();
+    if (duplicateDocs(sources, copies, missing))
+        return true;
+    // An interrupted write rolls its whole transaction back (SQLite): nothing to go on with.
+    const auto lost = [this, &stopRequested]() {
+        if (stopRequested && stopRequested())
+            return true;
+        const SqlSession* session = SqlSession::get(mDatabase);
+        sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
+        return !session || !handle || (session->transactionDepth > 0 && sqlite3_get_autocommit(handle));
+    };
+    if (lost())
+        return false;
+    const QString setError = mLastError;
+    LOG_STREAM(1) << "DocumentDuplicator: a set of " << sources.size() << " documents failed (" << setError
+                  << "): copied one by one";
+    QList<DocumentID> all;
+    QList<DocumentID> gone;
+    QSet<DocumentID> seen;
+    for (const DocumentID& source : sources) {
+        if (seen.contains(source))
+            continue;
+        seen.insert(source);
+        QList<DocumentID> copy;
+        QList<DocumentID> notFound;
+        if (duplicateDocs({source}, copy, notFound)) {
+            all << copy;
+            gone << notFound;
+            continue;
+        }
+        if (lost()) {
+            mDuplicatedIds = mDuplicatedIds.mid(0, mDuplicatedIds.size() - all.size());
+            return false;
+        }
+        failed << Failure{source, mLastError};
+    }
+    copies = all;
+    missing = gone;
+    mLastError = failed.isEmpty() ? QString() : setError;
     return true;
 }

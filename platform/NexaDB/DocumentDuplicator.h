@@ -40,6 +40,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class Field;
 class LocalSqlDatabase;
 class NetSqlDatabase;
@@ -58,9 +60,11 @@ public:
     // already on its way for the source alone, which the copy must not take again.
     void setTablesCopiedUntilSent(const QList<const Table*>& tables);
     // The copies' value of `field` (a text column of a copied table) becomes
-    // pattern.arg(n, original value), cut to the column's size (Field::fitted): n is the
-    // first number from 1 that gives a value no row of that table holds yet (in the same
-    // language for a localized table), so the copies of one name are numbered 1, 2, 3...
+    // pattern.arg(n, original value): n is the first number from 1 that gives a value no row of
+    // that table holds yet (in the same language for a localized table), so the copies of one
+    // name are numbered 1, 2, 3... A value longer than the column loses the pattern's prefixes
+    // the original holds (a copy of a copy), outermost first, never the words under them; when
+    // it is still too long, it is cut with an ellipsis at its end.
     void setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern);
     // The pattern of that field in the rows of each language (by language id), so that each
     // language's copy is named in its own words; a language left out takes the pattern above.
@@ -77,6 +81,19 @@ public:
     // the sources that no longer exist go to `missing`. False (nothing written, the reason in
     // lastError()) when a read or a write fails.
     bool duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing);
+    // A document whose copy failed, and why.
+    struct Failure
+    {
+        DocumentID source;
+        QString reason;
+    };
+    // The same, skipping the documents that can't be copied: when the set fails for another
+    // reason than a stop, it is copied again one document at a time, each in a savepoint, and
+    // those that fail go to `failed`. False (nothing written) only when the work was stopped
+    // (`stopRequested`) or the transaction around it was lost.
+    bool duplicateDocsSkippingFailures(const QList<DocumentID>& sources, QList<DocumentID>& copies,
+                                       QList<DocumentID>& missing, QList<Failure>& failed,
+                                       const std::function<bool()>& stopRequested);
     // The copies made since initDuplication(), in order.
     QList<DocumentID> duplicatedIds() const { return mDuplicatedIds; }
     QString lastError() const { return mLastError; }
@@ -92,6 +109,8 @@ private:
     // The tables of a copy of `mainTable`'s documents, parents first; empty when there is no such
     // order (the documents are then copied one by one).
     QList<PlannedTable> plan(const NetSqlTable* mainTable);
+    bool copyDoc(const DocumentID& source, DocumentID& copy);
+    bool copyDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing);
     bool copyTableSet(const QList<PlannedTable>& tables, int index);
     bool renameCopies(const PlannedTable& planned, int index);
     bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<ForeignKeyWalker::Row>& rows);
@@ -108,6 +127,9 @@ private:
     QString mPattern;
     QMap<long long, QString> mLanguagePatterns;
     QList<DocumentID> mDuplicatedIds;
+    // The number from which the names of further copies of a text are looked for (by table,
+    // language and original text), in this run.
+    QHash<QString, int> mNextNumbers;
     QHash<const NetSqlTable*, QList<PlannedTable>> mPlans;
     QString mLastError;
 };
