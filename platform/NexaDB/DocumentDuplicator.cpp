@@ -148,34 +148,26 @@ bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sou
     return true;
 }
 
-QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
-                                       const QSet<QPair<long long, QString>>* taken)
+QString DocumentDuplicator::takenCondition(const NetSqlTable* table, bool byLanguage, const QString& text,
+                                          const QString& langId, bool keyed) const
 {
-    SqlSession* session = SqlSession::get(mDatabase);
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
-    const Field* langField = localized && !langId.isNull() ? localized->fieldLang() : nullptr;
+    const Field* langField = localized && byLanguage ? localized->fieldLang() : nullptr;
     // Through the text's kept collation key where it has one (in the row's language): its index
     // finds the row at once.
-    const auto sql = [&](bool keyed) {
-        const QList<const Table*> tables(mDatabase->base_modele()->tables().cbegin(), mDatabase->base_modele()->tables().cend());
-        return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
-            + (keyed ? SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
-                    + QLatin1Char('(') + SortKeys::languageCodeSql(tables, langField ? QStringLiteral("?") : QString())
-                    + QStringLiteral(", ?) AND ")
-                     : QString())
-            + mFieldToChange->sqlName() + QStringLiteral(" = ?")
-            + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
-            + QStringLiteral(" LIMIT 1");
-    };
-    bool keyed = mFieldToChange->hasSortKey();
-    QSqlQuery* query = session && keyed ? session->prepared(sql(true)) : nullptr;
-    if (!query) {
-        keyed = false;
-        query = session ? session->prepared(sql(false)) : nullptr;
-    }
-    QString candidate;
-    const QString pattern =
-        langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
+    const QList<const Table*> tables(mDatabase->base_modele()->tables().cbegin(), mDatabase->base_modele()->tables().cend());
+    return (keyed ? QStringLiteral("t.") + SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ")
+                + QLatin1String(SortKeys::KEY_FUNCTION) + QLatin1Char('(')
+                + SortKeys::languageCodeSql(tables, langField ? langId : QString()) + QStringLiteral(", ") + text
+                + QStringLiteral(") AND ")
+                  : QString())
+        + QStringLiteral("t.") + mFieldToChange->sqlName() + QStringLiteral(" = ") + text
+        + (langField ? QStringLiteral(" AND t.") + langField->sqlName() + QStringLiteral(" = ") + langId : QString());
+}
+
+std::function<QString(int)> DocumentDuplicator::copyNames(const QString& original, const QVariant& langId) const
+{
+    const QString pattern = langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
     // What the copy's name may hold of the original, longest first: the original, then without
     // its outer copy prefixes one at a time (a copy of a copy of a copy...), the product's own
     // words last. The first that fits the column with the pattern around it is taken; when even
@@ -194,7 +186,7 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         }
     }
     const int size = mFieldToChange->type() == FieldTypeDef::TypeVarchar ? mFieldToChange->size() : -1;
-    const auto fill = [&cores, &pattern, size](int number) {
+    return [cores, pattern, size](int number) {
         for (const QString& core : cores) {
             const QString text = fillPattern(pattern, QString::number(number), core);
             if (size <= 0 || text.toUcs4().size() <= size)
@@ -203,9 +195,35 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         static const QString ellipsis(QChar(0x2026));
         return Field::cutToLength(fillPattern(pattern, QString::number(number), cores.last()), size - 1) + ellipsis;
     };
+}
+
+QString DocumentDuplicator::numbersKey(const NetSqlTable* table, const QVariant& langId, const QString& original)
+{
+    return QString::number(quintptr(table)) + QLatin1Char(' ') + (langId.isNull() ? QStringLiteral("-1") : langId.toString())
+        + QLatin1Char(' ') + original;
+}
+
+QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
+                                       const QSet<QPair<long long, QString>>* taken)
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+    const bool byLanguage = localized && !langId.isNull();
+    const auto sql = [&](bool keyed) {
+        return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" t WHERE ")
+            + takenCondition(table, byLanguage, QStringLiteral("?"), QStringLiteral("?"), keyed) + QStringLiteral(" LIMIT 1");
+    };
+    bool keyed = mFieldToChange->hasSortKey();
+    QSqlQuery* query = session && keyed ? session->prepared(sql(true)) : nullptr;
+    if (!query) {
+        keyed = false;
+        query = session ? session->prepared(sql(false)) : nullptr;
+    }
+    QString candidate;
+    const std::function<QString(int)> fill = copyNames(original, langId);
     const long long lang = langId.isNull() ? -1 : langId.toLongLong();
     // The numbers given to copies of this text in this run are taken: looked for from the next.
-    const QString given = QString::number(quintptr(table)) + QLatin1Char(' ') + QString::number(lang) + QLatin1Char(' ') + original;
+    const QString given = numbersKey(table, langId, original);
     int number = mNextNumbers.value(given, 1);
     for (; number <= 10000; ++number) {
         candidate = fill(number);
@@ -216,12 +234,12 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
             QueryFinisher finisher(query);
             int position = 0;
             if (keyed) {
-                if (langField)
+                if (byLanguage)
                     query->bindValue(position++, langId);
                 query->bindValue(position++, candidate);
             }
             query->bindValue(position++, candidate);
-            if (langField)
+            if (byLanguage)
                 query->bindValue(position, langId);
             if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
                 break;
@@ -409,31 +427,83 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
     const NetSqlTable* table = planned.table;
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const Field* lang = localized ? localized->fieldLang() : nullptr;
-    QSqlQuery* read = session->prepared(QStringLiteral("SELECT m.new, s.%1, %2 FROM %3 m JOIN %4 s ON s.%5 = m.old "
-                                                       "WHERE m.tbl = ? AND s.%1 IS NOT NULL ORDER BY m.new")
+    const QString sourcesSql = QStringLiteral("%1 m JOIN %2 s ON s.%3 = m.old WHERE m.tbl = %4")
+                                   .arg(MAP_TABLE, table->sqlName(), table->fieldId()->sqlName())
+                                   .arg(index);
+    QSqlQuery* read = session->prepared(QStringLiteral("SELECT m.new, s.%1, %2 FROM %3 AND s.%1 IS NOT NULL ORDER BY m.new")
                                             .arg(mFieldToChange->sqlName(), lang ? QStringLiteral("s.") + lang->sqlName() : QStringLiteral("NULL"),
-                                                 MAP_TABLE, table->sqlName(), table->fieldId()->sqlName()));
-    QSqlQuery* write = session->prepared(QStringLiteral("INSERT INTO %1 (new, text) VALUES (?, ?)").arg(NAMES_TABLE));
-    if (!read || !write)
+                                                 sourcesSql));
+    if (!read)
         return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name());
-    QList<QPair<long long, QPair<QString, QVariant>>> rows;
+    struct Copy
+    {
+        long long row;
+        QString original;
+        QVariant langId;
+    };
+    QList<Copy> rows;
     {
         QueryFinisher finisher(read);
-        read->bindValue(0, index);
         if (!SqlSession::exec(read, nullptr, QStringLiteral("names of the copies")))
             return fail(QStringLiteral("can't read the names of the copies of ") + table->name());
         while (read->next())
-            rows << qMakePair(read->value(0).toLongLong(), qMakePair(read->value(1).toString(), read->value(2)));
+            rows << Copy{read->value(0).toLongLong(), read->value(1).toString(), read->value(2)};
     }
+    // Each copy named at the first number not given yet in this run to a copy of its text; the
+    // names a row already holds are found in one statement, and only those copies are numbered
+    // on one by one.
     QSet<QPair<long long, QString>> taken;
-    for (const auto& row : qAsConst(rows)) {
-        const QVariant& langId = row.second.second;
-        const QString text = changedText(table, row.second.first, langId, &taken);
-        taken.insert(qMakePair(langId.isNull() ? -1LL : langId.toLongLong(), text));
-        SqlRowWriter name(write);
-        name.bindInteger(0, row.first);
-        name.bindText(1, text);
-        Errorable error;
+    QHash<long long, int> copyOfRow;
+    QJsonArray names;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Copy& row = rows.at(i);
+        const QString given = numbersKey(table, row.langId, row.original);
+        const int number = mNextNumbers.value(given, 1);
+        const QString text = copyNames(row.original, row.langId)(number);
+        mNextNumbers.insert(given, number + 1);
+        taken.insert(qMakePair(row.langId.isNull() ? -1LL : row.langId.toLongLong(), text));
+        copyOfRow.insert(row.row, i);
+        names.append(QJsonArray{double(row.row), text});
+    }
+    Errorable error;
+    QSqlQuery* write = session->prepared(QStringLiteral("INSERT INTO %1 (new, text) SELECT json_extract(j.value, '$[0]'), "
+                                                        "json_extract(j.value, '$[1]') FROM json_each(?) j")
+                                             .arg(NAMES_TABLE),
+                                         &error);
+    if (!write)
+        return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+    {
+        SqlRowWriter written(write);
+        written.bindText(0, QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+        if (!written.exec(&error, QStringLiteral("names of copies")))
+            return fail(error.errorMessage());
+    }
+    const auto takenSql = [&](bool keyed) {
+        return QStringLiteral("SELECT n.new FROM %1 n JOIN %2 AND m.new = n.new AND EXISTS (SELECT 1 FROM %3 t WHERE %4)")
+            .arg(NAMES_TABLE, sourcesSql, table->sqlName(),
+                 takenCondition(table, lang, QStringLiteral("n.text"), lang ? QStringLiteral("s.") + lang->sqlName() : QString(), keyed));
+    };
+    QSqlQuery* held = mFieldToChange->hasSortKey() ? session->prepared(takenSql(true)) : nullptr;
+    if (!held)
+        held = session->prepared(takenSql(false), &error);
+    QList<long long> again;
+    {
+        QueryFinisher finisher(held);
+        if (!held || !SqlSession::exec(held, &error, QStringLiteral("names of copies held")))
+            return fail(QStringLiteral("can't look for the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+        while (held->next())
+            again << held->value(0).toLongLong();
+    }
+    QSqlQuery* rename = again.isEmpty() ? nullptr : session->prepared(QStringLiteral("UPDATE %1 SET text = ? WHERE new = ?").arg(NAMES_TABLE), &error);
+    if (!again.isEmpty() && !rename)
+        return fail(error.errorMessage());
+    for (long long row : qAsConst(again)) {
+        const Copy& copy = rows.at(copyOfRow.value(row));
+        const QString text = changedText(table, copy.original, copy.langId, &taken);
+        taken.insert(qMakePair(copy.langId.isNull() ? -1LL : copy.langId.toLongLong(), text));
+        SqlRowWriter name(rename);
+        name.bindText(0, text);
+        name.bindInteger(1, row);
         if (!name.exec(&error, QStringLiteral("name of a copy")))
             return fail(error.errorMessage());
     }

@@ -39,6 +39,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -115,6 +116,13 @@ private:
     bool renameCopies(const PlannedTable& planned, int index);
     bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<ForeignKeyWalker::Row>& rows);
     bool copyRows(const QList<ForeignKeyWalker::Row>& rows, long long& newMainId);
+    // The SQL condition that a row `t` of `table` holds the name `text` (in the language `langId`,
+    // by language when `byLanguage`), through its collation key when `keyed`.
+    QString takenCondition(const NetSqlTable* table, bool byLanguage, const QString& text, const QString& langId, bool keyed) const;
+    // The names a copy of `original` in the language `langId` takes, by number.
+    std::function<QString(int)> copyNames(const QString& original, const QVariant& langId) const;
+    // The key of mNextNumbers.
+    static QString numbersKey(const NetSqlTable* table, const QVariant& langId, const QString& original);
     // `taken`: the texts given to copies not yet written, by language.
     QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
                         const QSet<QPair<long long, QString>>* taken = nullptr);

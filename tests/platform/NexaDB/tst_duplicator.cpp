@@ -364,6 +364,8 @@ void TestDuplicator::copyNamesFitTheirColumn()
     DocumentDuplicator duplicator = f.duplicator();
     duplicator.setFieldTextPatternsByLanguage({{f.fr, QStringLiteral("Copie (%1) de %2")}});
     const DocumentID original(DOC_ITEM, f.addItem("R1", frName, enName, false));
+    // The first French name of a copy is held already: numbered on.
+    f.addItem("R2", QStringLiteral("Copie (1) de ") + frName, QString(), false);
     DocumentID source = original;
     QList<DocumentID> copies;
     for (int i = 0; i < 10; ++i) {
@@ -396,8 +398,10 @@ void TestDuplicator::copyNamesFitTheirColumn()
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
     // While they fit, the copies of copies keep every prefix.
-    if (frName == QStringLiteral("Chemise"))
+    if (frName == QStringLiteral("Chemise")) {
+        QCOMPARE(f.name(copies.at(0).sqlId(), f.fr), QStringLiteral("Copie (2) de Chemise"));
         QCOMPARE(f.name(copies.at(2).sqlId(), f.en), QStringLiteral("Copy (1) of product Copy (1) of product Copy (1) of product Shirt"));
+    }
 }
 
 // A copy that fails writes nothing; in a set, it alone is skipped.
