@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -173,7 +174,13 @@ std::function<QString(int)> DocumentDuplicator::copyNames(const QString& origina
     // words last. The first that fits the column with the pattern around it is taken; when even
     // the own words don't, the name is cut with an ellipsis at its end.
     QStringList cores{original};
-    const QList<QRegularExpression> prefixes{madeByPattern(pattern), madeByPattern(mPattern)};
+    const auto expression = [this](const QString& made) {
+        auto known = mPatternExpressions.find(made);
+        if (known == mPatternExpressions.end())
+            known = mPatternExpressions.insert(made, madeByPattern(made));
+        return known.value();
+    };
+    const QList<QRegularExpression> prefixes{expression(pattern), expression(mPattern)};
     for (bool peeled = true; peeled && cores.size() < 64;) {
         peeled = false;
         for (const QRegularExpression& prefix : prefixes) {
@@ -356,10 +363,18 @@ namespace {
 const QString MAP_TABLE = QStringLiteral("temp.tm_copy_map");
 const QString NAMES_TABLE = QStringLiteral("temp.tm_copy_names");
 
-// A version 4 UUID as QUuid writes it (lower case, without braces), for each row.
-const QString NEW_UNID_SQL = QStringLiteral(
-    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-'"
-    " || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+// A version 4 UUID as QUuid writes it (lower case, without braces) for each row: the first four
+// groups those of a new UUID for the table's set of copies (bound), the last the row's id in
+// twelve digits. Unique as the rows' ids are, and the copies' unids follow each other in the
+// unique index instead of landing on as many pages of it as there are rows (at a million, most
+// of a copy's time).
+const QString NEW_UNID_SQL = QStringLiteral("? || substr('000000000000' || m.new, -12)");
+
+// The first four groups and their dashes of a new version 4 UUID.
+QString newUnidPrefix()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).left(24);
+}
 
 // The highest id `table` has had (AUTOINCREMENT: its ids are never reused), for the ids of copies.
 bool highestId(SqlSession* session, const NetSqlTable* table, long long* highest, Errorable* error)
@@ -559,6 +574,7 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
             values << QStringLiteral("m.new");
         } else if (field->role() == FieldRole::Unid) {
             values << NEW_UNID_SQL;
+            bound << qMakePair(field->type(), QVariant(newUnidPrefix()));
         } else if (field->role() == FieldRole::TimeCreation || field->role() == FieldRole::TimeModification) {
             values << QStringLiteral("?");
             bound << qMakePair(field->type(), QVariant(now));

@@ -17,7 +17,8 @@
 // from the model, so each is copied for the whole set in a few statements, parents first: its
 // rows found through the keys to the rows copied before, given new ids in a map of the ids (a
 // temporary table), then written by one INSERT ... SELECT that points their keys at the copies.
-// Each copy is the same as duplicateDoc() makes it; where the model has no parent-first order
+// Each copy is the same as duplicateDoc() makes it (the copies of a set take unique ids that follow
+// each other, each still a version 4 UUID as written); where the model has no parent-first order
 // (a key to its own table, a cycle of keys), the documents are copied one by one.
 //
 // Works on the calling thread's connection (SqliteQueryMultiThread): a worker thread closes
@@ -37,6 +38,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -138,6 +140,8 @@ private:
     // The number from which the names of further copies of a text are looked for (by table,
     // language and original text), in this run.
     QHash<QString, int> mNextNumbers;
+    // The expression that matches a text each pattern made, by pattern.
+    mutable QHash<QString, QRegularExpression> mPatternExpressions;
     QHash<const NetSqlTable*, QList<PlannedTable>> mPlans;
     QString mLastError;
 };
