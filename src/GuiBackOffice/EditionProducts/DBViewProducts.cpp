@@ -254,10 +254,12 @@ void DBViewProducts::initViewColumns()
                           }));
 
     // A language added after the product has no name for it yet: said, never another language's.
-    appendColumn(FormProduct::labelNameShort(),
-                 FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
-                     return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
-                 }));
+    // A name longer than its column (a copy of a copy) is whole in its tooltip.
+    FieldRef name(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
+        return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
+    });
+    name.setToolTipFunction([](const QVariant& value) { return value.toString(); });
+    appendColumn(FormProduct::labelNameShort(), name);
     auto* reference = new ColumnDef();
     reference->addField(type, FormProduct::labelReferenceShort(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);

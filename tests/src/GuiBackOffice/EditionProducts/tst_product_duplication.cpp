@@ -407,8 +407,11 @@ void TestProductDuplication::productThatFailsIsSkipped()
 void TestProductDuplication::copiesShownAndSelectedAtOnce_data()
 {
     QTest::addColumn<int>("count");
-    QTest::newRow("10 products") << 10;
-    QTest::newRow("1,000 products") << 1000;
+    // Every product of the list selected by Ctrl+A, else the products added.
+    QTest::addColumn<bool>("selectAll");
+    QTest::newRow("10 products") << 10 << false;
+    QTest::newRow("1,000 products") << 1000 << false;
+    QTest::newRow("every product, Ctrl+A") << 13 << true;
 }
 
 // Products selected in the open list and duplicated: once the work ends, the list counts every
@@ -416,6 +419,7 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce_data()
 void TestProductDuplication::copiesShownAndSelectedAtOnce()
 {
     QFETCH(int, count);
+    QFETCH(bool, selectAll);
     const NetSqlTable* products = catalogueModel()->getNsTable(TableProduct::TABLE_NAME);
     const QString countProducts = QStringLiteral("SELECT COUNT(*) FROM ") + products->sqlName();
     const long long before = countOf(countProducts);
@@ -435,10 +439,16 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     selectInList(list, sources, int(before + count));
     if (QTest::currentTestFailed())
         return;
+    const long long listed = before + count;
+    if (selectAll) {
+        QTest::keyClick(list->tableView(), Qt::Key_A, Qt::ControlModifier);
+        count = int(listed);
+        TM_TRY_VERIFY(list->selectedCount() == count);
+    }
     const QString warning =
         duplicateFromToolbar(frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")), count > 1);
     QCOMPARE(warning, QString());
-    QCOMPARE(countOf(countProducts), before + 2 * count);
+    QCOMPARE(countOf(countProducts), listed + count);
     // The copies: the products made after the sources.
     QSet<DocumentID> copies;
     {
@@ -451,7 +461,7 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
 
     DBViewModel* rows = list->model();
     TM_TRY_VERIFY(!rows->isReading());
-    QCOMPARE(rows->totalRowCount(), int(before + 2 * count));
+    QCOMPARE(rows->totalRowCount(), int(listed + count));
     QCOMPARE(list->selectedCount(), count);
     const QList<DocumentID> selected = list->selectedDocIds();
     QCOMPARE(QSet<DocumentID>(selected.begin(), selected.end()), copies);
