@@ -470,6 +470,10 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     QVERIFY(copies.contains(rows->documentId(current)));
     QTableView* table = list->tableView();
     QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(current, 1))));
+    // Its whole name in its tooltip.
+    const QString name = rows->index(current, 1).data().toString();
+    QVERIFY2(name.startsWith(QStringLiteral("Copy (")), qPrintable(name));
+    QCOMPARE(rows->index(current, 1).data(Qt::ToolTipRole).toString(), name);
 }
 
 // 10k products of a catalogue of 100k selected in the list and duplicated as the merchant does:
