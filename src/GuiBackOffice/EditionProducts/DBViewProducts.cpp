@@ -387,6 +387,9 @@ DBViewProducts::DuplicationResult DBViewProducts::runDuplication(const LocalSqlD
     const QString elapsed = QString::number(timer.elapsed());
     if (copied) {
         LOG_STREAM(1) << result.copies.size() << " products duplicated in " << elapsed << " ms";
+        if (!result.failed.isEmpty())
+            LOG_STREAM(2) << result.failed.size() << " products not duplicated, the first (" << result.failed.first().source.sqlId()
+                          << ") as " << result.failed.first().reason;
         return result;
     }
     result.copies.clear();

@@ -409,9 +409,15 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce_data()
     QTest::addColumn<int>("count");
     // Every product of the list selected by Ctrl+A, else the products added.
     QTest::addColumn<bool>("selectAll");
-    QTest::newRow("10 products") << 10 << false;
-    QTest::newRow("1,000 products") << 1000 << false;
-    QTest::newRow("every product, Ctrl+A") << 13 << true;
+    // A keyword typed in the list's search first, which the products and their copies hold.
+    QTest::addColumn<QString>("search");
+    // The list sorted by name first (its header clicked).
+    QTest::addColumn<bool>("byName");
+    QTest::newRow("10 products") << 10 << false << QString() << false;
+    QTest::newRow("1,000 products") << 1000 << false << QString() << false;
+    QTest::newRow("every product, Ctrl+A") << 13 << true << QString() << false;
+    QTest::newRow("every product found, Ctrl+A") << 13 << true << QStringLiteral("produit") << false;
+    QTest::newRow("every product by name, Ctrl+A") << 13 << true << QString() << true;
 }
 
 // Products selected in the open list and duplicated: once the work ends, the list counts every
@@ -420,6 +426,9 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
 {
     QFETCH(int, count);
     QFETCH(bool, selectAll);
+    QFETCH(QString, search);
+    QFETCH(bool, byName);
+    const int added = count;
     const NetSqlTable* products = catalogueModel()->getNsTable(TableProduct::TABLE_NAME);
     const QString countProducts = QStringLiteral("SELECT COUNT(*) FROM ") + products->sqlName();
     const long long before = countOf(countProducts);
@@ -436,19 +445,42 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     FrameEditionProducts frame(nullptr);
     QVERIFY(showOnScreen(&frame));
     DBView* list = frame.viewProducts()->dbView();
-    selectInList(list, sources, int(before + count));
-    if (QTest::currentTestFailed())
-        return;
-    const long long listed = before + count;
+    // The products the search finds: those named "Produit ...", these and earlier ones.
+    const NetSqlTableLocalized* names = catalogueModel()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const long long found = search.isEmpty() ? before + added
+                                             : countOf(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %3 LIKE '%Produit%'")
+                                                           .arg(names->fieldMainId()->sqlName(), names->sqlName(),
+                                                                names->getField(FormProduct::F_LOC_NAME)->sqlName()));
+    if (!search.isEmpty()) {
+        QLineEdit* field = frame.viewProducts()->searchLineEdit();
+        QVERIFY(merchantClick(field));
+        QTest::keyClicks(field, search);
+    }
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    if (byName) {
+        TM_TRY_VERIFY(!rows->isReading());
+        QHeaderView* header = table->horizontalHeader();
+        QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2)));
+        TM_TRY_VERIFY(header->sortIndicatorSection() == 1 && !rows->isReading());
+    }
+    const long long listed = found;
     if (selectAll) {
-        QTest::keyClick(list->tableView(), Qt::Key_A, Qt::ControlModifier);
+        TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == listed);
+        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(rows->index(0, 1)).center()));
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
         count = int(listed);
         TM_TRY_VERIFY(list->selectedCount() == count);
+    } else {
+        selectInList(list, sources, int(found));
+        if (QTest::currentTestFailed())
+            return;
     }
     const QString warning =
         duplicateFromToolbar(frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")), count > 1);
     QCOMPARE(warning, QString());
-    QCOMPARE(countOf(countProducts), listed + count);
+    QCOMPARE(countOf(countProducts), before + added + count);
     // The copies: the products made after the sources.
     QSet<DocumentID> copies;
     {
@@ -459,7 +491,6 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     }
     QCOMPARE(copies.size(), count);
 
-    DBViewModel* rows = list->model();
     TM_TRY_VERIFY(!rows->isReading());
     QCOMPARE(rows->totalRowCount(), int(listed + count));
     QCOMPARE(list->selectedCount(), count);
@@ -468,7 +499,6 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     // The first copy in view.
     const int current = list->currentRow();
     QVERIFY(copies.contains(rows->documentId(current)));
-    QTableView* table = list->tableView();
     QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(current, 1))));
     // Its whole name in its tooltip.
     const QString name = rows->index(current, 1).data().toString();
