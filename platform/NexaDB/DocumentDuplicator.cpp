@@ -470,13 +470,18 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
     QSet<QPair<long long, QString>> taken;
     QHash<long long, int> copyOfRow;
     QJsonArray names;
+    // Copies given the same name as another of the set (two long names cut alike).
+    QList<long long> again;
     for (int i = 0; i < rows.size(); ++i) {
         const Copy& row = rows.at(i);
         const QString given = numbersKey(table, row.langId, row.original);
         const int number = mNextNumbers.value(given, 1);
         const QString text = copyNames(row.original, row.langId)(number);
         mNextNumbers.insert(given, number + 1);
-        taken.insert(qMakePair(row.langId.isNull() ? -1LL : row.langId.toLongLong(), text));
+        const QPair<long long, QString> name(row.langId.isNull() ? -1LL : row.langId.toLongLong(), text);
+        if (taken.contains(name))
+            again << row.row;
+        taken.insert(name);
         copyOfRow.insert(row.row, i);
         names.append(QJsonArray{double(row.row), text});
     }
@@ -501,13 +506,13 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
     QSqlQuery* held = mFieldToChange->hasSortKey() ? session->prepared(takenSql(true)) : nullptr;
     if (!held)
         held = session->prepared(takenSql(false), &error);
-    QList<long long> again;
     {
         QueryFinisher finisher(held);
         if (!held || !SqlSession::exec(held, &error, QStringLiteral("names of copies held")))
             return fail(QStringLiteral("can't look for the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
         while (held->next())
-            again << held->value(0).toLongLong();
+            if (!again.contains(held->value(0).toLongLong()))
+                again << held->value(0).toLongLong();
     }
     QSqlQuery* rename = again.isEmpty() ? nullptr : session->prepared(QStringLiteral("UPDATE %1 SET text = ? WHERE new = ?").arg(NAMES_TABLE), &error);
     if (!again.isEmpty() && !rename)

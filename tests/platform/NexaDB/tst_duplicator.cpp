@@ -398,6 +398,16 @@ void TestDuplicator::copyNamesFitTheirColumn()
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
     // While they fit, the copies of copies keep every prefix.
+    // Two names cut alike, copied in one set: each copy's name its own.
+    if (cut) {
+        QList<DocumentID> twins;
+        QList<DocumentID> none;
+        QVERIFY(duplicator.duplicateDocs({DocumentID(DOC_ITEM, f.addItem("R3", frName + QStringLiteral(" A"), enName, false)),
+                                          DocumentID(DOC_ITEM, f.addItem("R4", frName + QStringLiteral(" B"), enName, false))},
+                                         twins, none));
+        QCOMPARE(twins.size(), 2);
+        QVERIFY(f.name(twins.first().sqlId(), f.fr) != f.name(twins.last().sqlId(), f.fr));
+    }
     if (frName == QStringLiteral("Chemise")) {
         QCOMPARE(f.name(copies.at(0).sqlId(), f.fr), QStringLiteral("Copie (2) de Chemise"));
         QCOMPARE(f.name(copies.at(2).sqlId(), f.en), QStringLiteral("Copy (1) of product Copy (1) of product Copy (1) of product Shirt"));
