@@ -617,6 +617,36 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QCOMPARE(logged.filter(QStringLiteral(" [2] ")), QStringList());
         }
     }
+
+    // In a list too long to be read while the GUI waits, three products picked by Ctrl+clicks on
+    // the screen shown: their copies are counted, selected and shown at once.
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == listed);
+    QTableView* table = view->dbView()->tableView();
+    table->scrollToTop();
+    QList<DocumentID> picked;
+    for (int row : {1, 3, 5}) {
+        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, row == 1 ? Qt::NoModifier : Qt::ControlModifier,
+                              table->visualRect(rows->index(row, 1)).center()));
+        picked << rows->documentId(row);
+    }
+    TM_TRY_VERIFY(view->dbView()->selectedDocIds() == picked);
+    const long long lastId = countOf(QStringLiteral("SELECT MAX(%1) FROM %2").arg(products->fieldId()->sqlName(), products->sqlName()));
+    QCOMPARE(duplicateFromToolbar(duplicate, true), QString());
+    QSet<DocumentID> copies;
+    {
+        QSqlQuery query(db()->database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(lastId)));
+        while (query.next())
+            copies.insert(DocumentID(PRODUCT, query.value(0).toLongLong()));
+    }
+    QCOMPARE(copies.size(), 3);
+    TM_TRY_VERIFY(!rows->isReading());
+    QCOMPARE(rows->totalRowCount(), listed + 3);
+    const QList<DocumentID> chosen = view->dbView()->selectedDocIds();
+    QCOMPARE(QSet<DocumentID>(chosen.begin(), chosen.end()), copies);
+    QVERIFY(copies.contains(view->dbView()->currentDocId()));
+    const QModelIndex current = rows->index(view->dbView()->currentRow(), 1);
+    QVERIFY(table->viewport()->rect().intersects(table->visualRect(current)));
 }
 
 TM_REGISTER_TEST(TestProductDuplication);
