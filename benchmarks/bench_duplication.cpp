@@ -2,8 +2,10 @@
 // shown as the program shows it, off the GUI thread): products copied per second and the longest
 // gap of a timer on the GUI thread, each against its target; then the same duplication stopped
 // halfway: the time from the stop to the end of the work (everything rolled back). With
-// the load average. The products have a name in each language and no image; a second line
-// duplicates as many products that have 3 combinations each (with their stock).
+// the load average. The shop has two languages. The products have a name in each language and no
+// image; a second line duplicates as many products that have 3 combinations each (with their
+// stock), a third as many products as merchants have them (texts, combinations, images,
+// characteristics, categories, a few products to a name).
 //
 //   bench_duplication [PRODUCTS [DUPLICATED]]     (default 1000000 10000)
 #include "BenchProgramStart.h"
@@ -13,6 +15,7 @@
 #include "ManyProducts.h"
 
 #include "DBViewProducts.h"
+#include "LangRecord.h"
 #include "LocalSqlDatabase.h"
 #include "LongWork.h"
 #include "LongWorkProgress.h"
@@ -76,15 +79,114 @@ bool addCombinations(const LocalSqlDatabase* database, const QList<DocumentID>& 
                  stock->getField(TableCommonStock::F_VAL_STOCK_PHYSICAL)->sqlName(), stock->getField(unid)->sqlName(),
                  combination->fieldId()->sqlName(), combination->sqlName(), combinationProduct, list.join(QLatin1Char(','))),
         QStringLiteral("COMMIT")};
-    QSqlQuery query(database->database());
-    for (const QString& statement : statements) {
-        if (!query.exec(statement)) {
-            *why = query.lastError().text() + QStringLiteral(" in ") + statement.left(300);
-            query.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
+    return runStatements(database, statements, why);
+}
+
+// Makes the products `ids` as merchants have them: in each language a name shared with a few
+// other products, a summary, a description and meta texts; a stock and a change not sent yet;
+// three combinations, each with its stock, an attribute and an image; two images; two
+// characteristics named in each language; two categories and an attribute group. Their keyword
+// index follows.
+bool makeRealistic(const LocalSqlDatabase* database, const QList<long long>& langs, const QList<DocumentID>& ids, QString* why)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const auto table = [model](const QString& name) { return model->getNsTable(name)->sqlName(); };
+    QStringList list;
+    for (const DocumentID& id : ids)
+        list << QString::number(id.sqlId());
+    QStringList langList;
+    for (long long lang : langs)
+        langList << QString::number(lang);
+    const QString products = QStringLiteral("json_each('[%1]')").arg(list.join(QLatin1Char(',')));
+    const QString languages = QStringLiteral("json_each('[%1]')").arg(langList.join(QLatin1Char(',')));
+    // About four products to a name.
+    const int names = qMax(1, ids.size() / 4);
+    const QString text = QStringLiteral(
+        "'Chemise en lin lavé ' || p.value % %1 || ', coupe droite, col boutonné, manches longues. Tissée en Normandie, "
+        "teinte végétale, coutures renforcées, boutons en corozo. Lavable en machine à 30 degrés, séchage à plat. "
+        "Taille normalement, le mannequin porte un M. Livrée pliée dans une pochette en coton recyclé. ' || p.value").arg(names);
+    const QString unid = QStringLiteral("'bench-' || lower(hex(randomblob(12)))");
+    const QStringList statements{
+        QStringLiteral("BEGIN IMMEDIATE"),
+        // Shared documents: categories, a characteristic with values, an attribute group with attributes.
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_category_id) SELECT %2, (SELECT MIN(sqlid_reserved_id) FROM %1) "
+                       "FROM json_each('[1,2,3,4]')").arg(table(QStringLiteral("category")), unid),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid) VALUES (%2)").arg(table(QStringLiteral("feature")), unid),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, vc_128_string_value, sqlid_fk_feature_id) SELECT %2, 'v' || j.value, "
+                       "(SELECT MAX(sqlid_reserved_id) FROM %3) FROM json_each('[1,2,3]') j")
+            .arg(table(QStringLiteral("feature_value")), unid, table(QStringLiteral("feature"))),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid) VALUES (%2)").arg(table(QStringLiteral("attribute_group")), unid),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, vc_128_string_value, sqlid_fk_attribute_group_id) SELECT %2, 'a' || j.value, "
+                       "(SELECT MAX(sqlid_reserved_id) FROM %3) FROM json_each('[1,2,3]') j")
+            .arg(table(QStringLiteral("attribute")), unid, table(QStringLiteral("attribute_group"))),
+        // Texts in each language.
+        QStringLiteral("UPDATE %1 SET vc_128_loc_name = 'Chemise en lin ' || (sqlid_fk_product_id % %2), txt_summary = substr(%3, 1, 120), "
+                       "txt_description = %3 || ' ' || %3, txt_meta_title = 'Chemise en lin ' || sqlid_fk_product_id, "
+                       "txt_meta_description = substr(%3, 1, 160), txt_url_rewriting = 'chemise-en-lin-' || sqlid_fk_product_id "
+                       "WHERE sqlid_fk_product_id IN (SELECT value FROM %4)")
+            .arg(table(QStringLiteral("product_loc")))
+            .arg(names)
+            .arg(QString(text).replace(QStringLiteral("p.value"), QStringLiteral("sqlid_fk_product_id")), products),
+        QStringLiteral("UPDATE %1 SET bool_stock_enabled = 1 WHERE sqlid_reserved_id IN (SELECT value FROM %2)")
+            .arg(table(QStringLiteral("product")), products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, int_stock_physical, sqlid_fk_product_id) SELECT %2, 12, p.value FROM %3 p")
+            .arg(table(QStringLiteral("stock_prod")), unid, products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, int_stock_physical, sqlid_fk_product_id) SELECT %2, -1, p.value FROM %3 p")
+            .arg(table(QStringLiteral("modif_stock_product")), unid, products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_id, vc_1024_path, vc_255_file_name, vc_64_md5, int_file_size, "
+                       "vc_64_key_res_file, int_reserved_position) SELECT %2, p.value, 'images/p' || p.value || '-' || j.value || '.jpg', "
+                       "'p' || p.value || '-' || j.value || '.jpg', hex(randomblob(16)), 48000, '', j.value FROM %3 p, json_each('[1,2]') j")
+            .arg(table(QStringLiteral("product_res_file")), unid, products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_feature_id, sqlid_fk_feature_value_id, int_reserved_position) "
+                       "SELECT %2, p.value, (SELECT MAX(sqlid_reserved_id) FROM %4), (SELECT MAX(sqlid_reserved_id) FROM %5) - j.value, j.value "
+                       "FROM %3 p, json_each('[0,1]') j")
+            .arg(table(QStringLiteral("product_feature")), unid, products, table(QStringLiteral("feature")), table(QStringLiteral("feature_value"))),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_feature_id, sqlid_fk_system_lang_id, vc_128_loc_name) "
+                       "SELECT %2, f.sqlid_reserved_id, l.value, 'Lin lavé' FROM %3 f, %4 l WHERE f.sqlid_fk_product_id IN (SELECT value FROM %5)")
+            .arg(table(QStringLiteral("product_feature_loc")), unid, table(QStringLiteral("product_feature")), languages, products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_category_id) "
+                       "SELECT %2, p.value, (SELECT MAX(sqlid_reserved_id) FROM %4) - ((p.value + j.value) % 4) FROM %3 p, json_each('[0,2]') j")
+            .arg(table(QStringLiteral("rel_product_category")), unid, products, table(QStringLiteral("category"))),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_attribute_group_id) "
+                       "SELECT %2, p.value, (SELECT MAX(sqlid_reserved_id) FROM %4) FROM %3 p")
+            .arg(table(QStringLiteral("rel_product_attribute_group")), unid, products, table(QStringLiteral("attribute_group"))),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_product_id, vc_10_price_impact, vc_32_reference, bool_is_default) "
+                       "SELECT %2, p.value, j.value * 2, 'R' || p.value || '-' || j.value, j.value = 0 FROM %3 p, json_each('[0,1,2]') j")
+            .arg(table(QStringLiteral("combination")), unid, products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, int_stock_physical, sqlid_fk_combination_id) SELECT %2, 4, c.sqlid_reserved_id "
+                       "FROM %3 c WHERE c.sqlid_fk_product_id IN (SELECT value FROM %4)")
+            .arg(table(QStringLiteral("stock_decl")), unid, table(QStringLiteral("combination")), products),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_combination_id, sqlid_fk_attribute_id) SELECT %2, c.sqlid_reserved_id, "
+                       "(SELECT MAX(sqlid_reserved_id) FROM %5) - CAST(substr(c.vc_32_reference, -1) AS INTEGER) "
+                       "FROM %3 c WHERE c.sqlid_fk_product_id IN (SELECT value FROM %4)")
+            .arg(table(QStringLiteral("rel_combination_attribute")), unid, table(QStringLiteral("combination")), products,
+                 table(QStringLiteral("attribute"))),
+        QStringLiteral("INSERT INTO %1 (vc_64_reserved_unid, sqlid_fk_combination_id, sqlid_fk_product_res_file_id) SELECT %2, c.sqlid_reserved_id, "
+                       "(SELECT MIN(f.sqlid_reserved_id) FROM %5 f WHERE f.sqlid_fk_product_id = c.sqlid_fk_product_id) "
+                       "FROM %3 c WHERE c.sqlid_fk_product_id IN (SELECT value FROM %4)")
+            .arg(table(QStringLiteral("rel_combination_product_res_file")), unid, table(QStringLiteral("combination")), products,
+                 table(QStringLiteral("product_res_file"))),
+        QStringLiteral("COMMIT")};
+    return runStatementsThenIndex(database, statements, why);
+}
+
+// Duplicates `ids` as the products list does; their rate a second, printed on a line that
+// `what` begins; -1 (said on stderr) when the duplication fails.
+double timedDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids, const QString& what)
+{
+    const long long before = productCount(database);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const DBViewProducts::DuplicationResult copied = DBViewProducts::runDuplication(database, ids);
+    const double seconds = elapsed.elapsed() / 1000.0;
+    if (copied.copies.size() != ids.size() || productCount(database) != before + ids.size()) {
+        std::fprintf(stderr, "%s: the duplication failed: %s\n", qPrintable(what), qPrintable(copied.error));
+        return -1;
     }
-    return true;
+    const double perSecond = ids.size() / qMax(seconds, 0.001);
+    std::printf("%s at %lld: %.2f s, %.0f a second (target %.0f) %s", qPrintable(what), before, seconds, perSecond,
+                TARGET_PER_SECOND, perSecond >= TARGET_PER_SECOND ? "met" : "MISSED");
+    return perSecond;
 }
 
 } // namespace
@@ -107,6 +209,14 @@ int main(int argc, char** argv)
     if (!project)
         return 1;
     const LocalSqlDatabase* database = project->activeLocalDB();
+    // A second language, as most shops have.
+    LangRecord english(database);
+    english.setLangCode(QStringLiteral("en-gb"));
+    if (!english.saveAndMarkAsUpdated()) {
+        std::fprintf(stderr, "the second language can't be made\n");
+        return 1;
+    }
+    project->loadLangObjects();
     QElapsedTimer seeding;
     seeding.start();
     QString why;
@@ -122,24 +232,15 @@ int main(int argc, char** argv)
     for (long long i = 0; i < duplicated; ++i)
         ids << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, 1 + i * step);
 
-    const long long before = productCount(database);
     GuiStall stall;
-    QElapsedTimer elapsed;
     stall.start();
-    elapsed.start();
-    const DBViewProducts::DuplicationResult copied = DBViewProducts::runDuplication(database, ids);
-    const double seconds = elapsed.elapsed() / 1000.0;
+    const double perSecond = timedDuplication(database, ids, QStringLiteral("duplicate %1 products").arg(duplicated));
     stall.stop();
     const qint64 longestStall = qint64(stall.longestMs());
-    if (copied.copies.size() != ids.size() || productCount(database) != before + duplicated) {
-        std::fprintf(stderr, "the duplication failed: %s\n", qPrintable(copied.error));
+    if (perSecond < 0)
         return 1;
-    }
-    const double perSecond = duplicated / qMax(seconds, 0.001);
-    std::printf("duplicate %lld products at %lld: %.2f s, %.0f a second (target %.0f) %s; longest GUI stall %lld ms "
-                "(target %lld ms) %s; load average %s\n",
-                duplicated, products, seconds, perSecond, TARGET_PER_SECOND, perSecond >= TARGET_PER_SECOND ? "met" : "MISSED",
-                longestStall, TARGET_STALL_MS, longestStall <= TARGET_STALL_MS ? "met" : "MISSED", qPrintable(benchLoadAverage()));
+    std::printf("; longest GUI stall %lld ms (target %lld ms) %s; load average %s\n", longestStall, TARGET_STALL_MS,
+                longestStall <= TARGET_STALL_MS ? "met" : "MISSED", qPrintable(benchLoadAverage()));
 
     // As many other products, with combinations.
     QList<DocumentID> withCombinations;
@@ -149,22 +250,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the combinations can't be made: %s\n", qPrintable(why));
         return 1;
     }
-    const long long beforeCombinations = productCount(database);
-    elapsed.restart();
-    const DBViewProducts::DuplicationResult combined = DBViewProducts::runDuplication(database, withCombinations);
-    const double combinedSeconds = elapsed.elapsed() / 1000.0;
-    if (combined.copies.size() != withCombinations.size() || productCount(database) != beforeCombinations + duplicated) {
-        std::fprintf(stderr, "the duplication with combinations failed: %s\n", qPrintable(combined.error));
+    const double combinedPerSecond = timedDuplication(
+        database, withCombinations, QStringLiteral("duplicate %1 products with %2 combinations each").arg(duplicated).arg(COMBINATIONS));
+    if (combinedPerSecond < 0)
+        return 1;
+    std::printf("; load average %s\n", qPrintable(benchLoadAverage()));
+
+    // As many other products as merchants have them.
+    QList<DocumentID> realistic;
+    for (long long i = 0; i < duplicated; ++i)
+        realistic << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, 1 + i * step + qMax(1LL, step / 4));
+    if (!makeRealistic(database, project->langIds(), realistic, &why)) {
+        std::fprintf(stderr, "the products as merchants have them can't be made: %s\n", qPrintable(why));
         return 1;
     }
-    const double combinedPerSecond = duplicated / qMax(combinedSeconds, 0.001);
-    std::printf("duplicate %lld products with %d combinations each at %lld: %.2f s, %.0f a second (target %.0f) %s; "
-                "load average %s\n",
-                duplicated, COMBINATIONS, products + duplicated, combinedSeconds, combinedPerSecond, TARGET_PER_SECOND,
-                combinedPerSecond >= TARGET_PER_SECOND ? "met" : "MISSED", qPrintable(benchLoadAverage()));
+    const double realPerSecond = timedDuplication(
+        database, realistic,
+        QStringLiteral("duplicate %1 products as merchants have them (texts in %2 languages, 3 combinations with stock, images, "
+                       "characteristics, categories, 4 to a name)")
+            .arg(duplicated)
+            .arg(project->langIds().size()));
+    if (realPerSecond < 0)
+        return 1;
+    std::printf("; load average %s\n", qPrintable(benchLoadAverage()));
 
     // Again, stopped halfway.
-    const int stopAfterMs = qMax(1, int(seconds * 500));
+    const int stopAfterMs = qMax(1, int(duplicated * 500 / perSecond));
     QElapsedTimer stopped;
     QTimer::singleShot(stopAfterMs, [&stopped] {
         stopped.start();
@@ -179,8 +290,8 @@ int main(int argc, char** argv)
     }
     std::printf("stop a duplication of %lld products at %lld, %d ms into it: ended %lld ms after the stop (target %lld ms) %s, "
                 "nothing copied; load average %s\n",
-                duplicated, products + 2 * duplicated, stopAfterMs, stopMs, TARGET_STOP_MS,
+                duplicated, products + 3 * duplicated, stopAfterMs, stopMs, TARGET_STOP_MS,
                 stopMs >= 0 && stopMs <= TARGET_STOP_MS ? "met" : "MISSED", qPrintable(benchLoadAverage()));
     project->closeProject();
-    return perSecond >= TARGET_PER_SECOND && combinedPerSecond >= TARGET_PER_SECOND && longestStall <= TARGET_STALL_MS && stopMs >= 0 && stopMs <= TARGET_STOP_MS ? 0 : 1;
+    return perSecond >= TARGET_PER_SECOND && combinedPerSecond >= TARGET_PER_SECOND && realPerSecond >= TARGET_PER_SECOND && longestStall <= TARGET_STALL_MS && stopMs >= 0 && stopMs <= TARGET_STOP_MS ? 0 : 1;
 }

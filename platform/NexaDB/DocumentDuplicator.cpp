@@ -22,8 +22,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -54,6 +58,29 @@ QString fillPattern(const QString& pattern, const QString& number, const QString
         text += pattern.at(i);
     }
     return text;
+}
+
+// Matches a text that `pattern` made, capturing the text put in place of "%2"; invalid when the
+// pattern has no "%2".
+QRegularExpression madeByPattern(const QString& pattern)
+{
+    QString expression = QStringLiteral("^");
+    bool original = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern.at(i + 1);
+            if (next == QLatin1Char('1') || (next == QLatin1Char('2') && !original)) {
+                expression += next == QLatin1Char('1') ? QStringLiteral("\\d+") : QStringLiteral("(.*)");
+                original = original || next == QLatin1Char('2');
+                ++i;
+                continue;
+            }
+        }
+        expression += QRegularExpression::escape(pattern.at(i));
+    }
+    if (!original)
+        return QRegularExpression();
+    return QRegularExpression(expression + QLatin1Char('$'), QRegularExpression::DotMatchesEverythingOption);
 }
 
 } // namespace
@@ -89,6 +116,7 @@ void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const 
 bool DocumentDuplicator::initDuplication()
 {
     mDuplicatedIds.clear();
+    mNextNumbers.clear();
     mLastError.clear();
     if (!mDatabase || !mDatabase->base_modele())
         return fail(QStringLiteral("no database"));
@@ -121,24 +149,76 @@ bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sou
     return true;
 }
 
+QString DocumentDuplicator::takenCondition(const NetSqlTable* table, bool byLanguage, const QString& text,
+                                          const QString& langId, bool keyed) const
+{
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+    const Field* langField = localized && byLanguage ? localized->fieldLang() : nullptr;
+    // Through the text's kept collation key where it has one (in the row's language): its index
+    // finds the row at once.
+    const QList<const Table*> tables(mDatabase->base_modele()->tables().cbegin(), mDatabase->base_modele()->tables().cend());
+    return (keyed ? QStringLiteral("t.") + SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ")
+                + QLatin1String(SortKeys::KEY_FUNCTION) + QLatin1Char('(')
+                + SortKeys::languageCodeSql(tables, langField ? langId : QString()) + QStringLiteral(", ") + text
+                + QStringLiteral(") AND ")
+                  : QString())
+        + QStringLiteral("t.") + mFieldToChange->sqlName() + QStringLiteral(" = ") + text
+        + (langField ? QStringLiteral(" AND t.") + langField->sqlName() + QStringLiteral(" = ") + langId : QString());
+}
+
+std::function<QString(int)> DocumentDuplicator::copyNames(const QString& original, const QVariant& langId) const
+{
+    const QString pattern = langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
+    // What the copy's name may hold of the original, longest first: the original, then without
+    // its outer copy prefixes one at a time (a copy of a copy of a copy...), the product's own
+    // words last. The first that fits the column with the pattern around it is taken; when even
+    // the own words don't, the name is cut with an ellipsis at its end.
+    QStringList cores{original};
+    const auto expression = [this](const QString& made) {
+        auto known = mPatternExpressions.find(made);
+        if (known == mPatternExpressions.end())
+            known = mPatternExpressions.insert(made, madeByPattern(made));
+        return known.value();
+    };
+    const QList<QRegularExpression> prefixes{expression(pattern), expression(mPattern)};
+    for (bool peeled = true; peeled && cores.size() < 64;) {
+        peeled = false;
+        for (const QRegularExpression& prefix : prefixes) {
+            const QRegularExpressionMatch match = prefix.isValid() ? prefix.match(cores.last()) : QRegularExpressionMatch();
+            if (match.hasMatch() && !match.captured(1).isEmpty()) {
+                cores << match.captured(1);
+                peeled = true;
+                break;
+            }
+        }
+    }
+    const int size = mFieldToChange->type() == FieldTypeDef::TypeVarchar ? mFieldToChange->size() : -1;
+    return [cores, pattern, size](int number) {
+        for (const QString& core : cores) {
+            const QString text = fillPattern(pattern, QString::number(number), core);
+            if (size <= 0 || text.toUcs4().size() <= size)
+                return text;
+        }
+        static const QString ellipsis(QChar(0x2026));
+        return Field::cutToLength(fillPattern(pattern, QString::number(number), cores.last()), size - 1) + ellipsis;
+    };
+}
+
+QString DocumentDuplicator::numbersKey(const NetSqlTable* table, const QVariant& langId, const QString& original)
+{
+    return QString::number(quintptr(table)) + QLatin1Char(' ') + (langId.isNull() ? QStringLiteral("-1") : langId.toString())
+        + QLatin1Char(' ') + original;
+}
+
 QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
                                        const QSet<QPair<long long, QString>>* taken)
 {
     SqlSession* session = SqlSession::get(mDatabase);
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
-    const Field* langField = localized && !langId.isNull() ? localized->fieldLang() : nullptr;
-    // Through the text's kept collation key where it has one (in the row's language): its index
-    // finds the row at once.
+    const bool byLanguage = localized && !langId.isNull();
     const auto sql = [&](bool keyed) {
-        const QList<const Table*> tables(mDatabase->base_modele()->tables().cbegin(), mDatabase->base_modele()->tables().cend());
-        return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
-            + (keyed ? SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
-                    + QLatin1Char('(') + SortKeys::languageCodeSql(tables, langField ? QStringLiteral("?") : QString())
-                    + QStringLiteral(", ?) AND ")
-                     : QString())
-            + mFieldToChange->sqlName() + QStringLiteral(" = ?")
-            + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
-            + QStringLiteral(" LIMIT 1");
+        return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" t WHERE ")
+            + takenCondition(table, byLanguage, QStringLiteral("?"), QStringLiteral("?"), keyed) + QStringLiteral(" LIMIT 1");
     };
     bool keyed = mFieldToChange->hasSortKey();
     QSqlQuery* query = session && keyed ? session->prepared(sql(true)) : nullptr;
@@ -147,15 +227,12 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         query = session ? session->prepared(sql(false)) : nullptr;
     }
     QString candidate;
-    // Bounded: a pattern without "%1" gives the same text every time.
-    // Each candidate as the column holds it, cut at its end: a number before the original stays.
-    const QString pattern =
-        langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
-    const auto fill = [this, &original, &pattern](int number) {
-        return mFieldToChange->fitted(fillPattern(pattern, QString::number(number), original)).toString();
-    };
+    const std::function<QString(int)> fill = copyNames(original, langId);
     const long long lang = langId.isNull() ? -1 : langId.toLongLong();
-    for (int number = 1; number <= 10000; ++number) {
+    // The numbers given to copies of this text in this run are taken: looked for from the next.
+    const QString given = numbersKey(table, langId, original);
+    int number = mNextNumbers.value(given, 1);
+    for (; number <= 10000; ++number) {
         candidate = fill(number);
         if (!query)
             break;
@@ -164,12 +241,12 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
             QueryFinisher finisher(query);
             int position = 0;
             if (keyed) {
-                if (langField)
+                if (byLanguage)
                     query->bindValue(position++, langId);
                 query->bindValue(position++, candidate);
             }
             query->bindValue(position++, candidate);
-            if (langField)
+            if (byLanguage)
                 query->bindValue(position, langId);
             if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
                 break;
@@ -177,6 +254,7 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
         if (candidate == fill(number + 1))
             break;
     }
+    mNextNumbers.insert(given, number + 1);
     return candidate;
 }
 
@@ -242,6 +320,15 @@ bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long
 
 bool DocumentDuplicator::duplicateDoc(const DocumentID& source, DocumentID& copy)
 {
+    const QHash<QString, int> numbers = mNextNumbers;
+    if (copyDoc(source, copy))
+        return true;
+    mNextNumbers = numbers;
+    return false;
+}
+
+bool DocumentDuplicator::copyDoc(const DocumentID& source, DocumentID& copy)
+{
     copy = DocumentID();
     mLastError.clear();
     if (!mDatabase || !mDatabase->base_modele())
@@ -276,10 +363,18 @@ namespace {
 const QString MAP_TABLE = QStringLiteral("temp.tm_copy_map");
 const QString NAMES_TABLE = QStringLiteral("temp.tm_copy_names");
 
-// A version 4 UUID as QUuid writes it (lower case, without braces), for each row.
-const QString NEW_UNID_SQL = QStringLiteral(
-    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-'"
-    " || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+// A version 4 UUID as QUuid writes it (lower case, without braces) for each row: the first four
+// groups those of a new UUID for the table's set of copies (bound), the last the row's id in
+// twelve digits. Unique as the rows' ids are, and the copies' unids follow each other in the
+// unique index instead of landing on as many pages of it as there are rows (at a million, most
+// of a copy's time).
+const QString NEW_UNID_SQL = QStringLiteral("? || substr('000000000000' || m.new, -12)");
+
+// The first four groups and their dashes of a new version 4 UUID.
+QString newUnidPrefix()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).left(24);
+}
 
 // The highest id `table` has had (AUTOINCREMENT: its ids are never reused), for the ids of copies.
 bool highestId(SqlSession* session, const NetSqlTable* table, long long* highest, Errorable* error)
@@ -347,31 +442,88 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
     const NetSqlTable* table = planned.table;
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const Field* lang = localized ? localized->fieldLang() : nullptr;
-    QSqlQuery* read = session->prepared(QStringLiteral("SELECT m.new, s.%1, %2 FROM %3 m JOIN %4 s ON s.%5 = m.old "
-                                                       "WHERE m.tbl = ? AND s.%1 IS NOT NULL ORDER BY m.new")
+    const QString sourcesSql = QStringLiteral("%1 m JOIN %2 s ON s.%3 = m.old WHERE m.tbl = %4")
+                                   .arg(MAP_TABLE, table->sqlName(), table->fieldId()->sqlName())
+                                   .arg(index);
+    QSqlQuery* read = session->prepared(QStringLiteral("SELECT m.new, s.%1, %2 FROM %3 AND s.%1 IS NOT NULL ORDER BY m.new")
                                             .arg(mFieldToChange->sqlName(), lang ? QStringLiteral("s.") + lang->sqlName() : QStringLiteral("NULL"),
-                                                 MAP_TABLE, table->sqlName(), table->fieldId()->sqlName()));
-    QSqlQuery* write = session->prepared(QStringLiteral("INSERT INTO %1 (new, text) VALUES (?, ?)").arg(NAMES_TABLE));
-    if (!read || !write)
+                                                 sourcesSql));
+    if (!read)
         return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name());
-    QList<QPair<long long, QPair<QString, QVariant>>> rows;
+    struct Copy
+    {
+        long long row;
+        QString original;
+        QVariant langId;
+    };
+    QList<Copy> rows;
     {
         QueryFinisher finisher(read);
-        read->bindValue(0, index);
         if (!SqlSession::exec(read, nullptr, QStringLiteral("names of the copies")))
             return fail(QStringLiteral("can't read the names of the copies of ") + table->name());
         while (read->next())
-            rows << qMakePair(read->value(0).toLongLong(), qMakePair(read->value(1).toString(), read->value(2)));
+            rows << Copy{read->value(0).toLongLong(), read->value(1).toString(), read->value(2)};
     }
+    // Each copy named at the first number not given yet in this run to a copy of its text; the
+    // names a row already holds are found in one statement, and only those copies are numbered
+    // on one by one.
     QSet<QPair<long long, QString>> taken;
-    for (const auto& row : qAsConst(rows)) {
-        const QVariant& langId = row.second.second;
-        const QString text = changedText(table, row.second.first, langId, &taken);
-        taken.insert(qMakePair(langId.isNull() ? -1LL : langId.toLongLong(), text));
-        SqlRowWriter name(write);
-        name.bindInteger(0, row.first);
-        name.bindText(1, text);
-        Errorable error;
+    QHash<long long, int> copyOfRow;
+    QJsonArray names;
+    // Copies given the same name as another of the set (two long names cut alike).
+    QList<long long> again;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Copy& row = rows.at(i);
+        const QString given = numbersKey(table, row.langId, row.original);
+        const int number = mNextNumbers.value(given, 1);
+        const QString text = copyNames(row.original, row.langId)(number);
+        mNextNumbers.insert(given, number + 1);
+        const QPair<long long, QString> name(row.langId.isNull() ? -1LL : row.langId.toLongLong(), text);
+        if (taken.contains(name))
+            again << row.row;
+        taken.insert(name);
+        copyOfRow.insert(row.row, i);
+        names.append(QJsonArray{double(row.row), text});
+    }
+    Errorable error;
+    QSqlQuery* write = session->prepared(QStringLiteral("INSERT INTO %1 (new, text) SELECT json_extract(j.value, '$[0]'), "
+                                                        "json_extract(j.value, '$[1]') FROM json_each(?) j")
+                                             .arg(NAMES_TABLE),
+                                         &error);
+    if (!write)
+        return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+    {
+        SqlRowWriter written(write);
+        written.bindText(0, QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+        if (!written.exec(&error, QStringLiteral("names of copies")))
+            return fail(error.errorMessage());
+    }
+    const auto takenSql = [&](bool keyed) {
+        return QStringLiteral("SELECT n.new FROM %1 n JOIN %2 AND m.new = n.new AND EXISTS (SELECT 1 FROM %3 t WHERE %4)")
+            .arg(NAMES_TABLE, sourcesSql, table->sqlName(),
+                 takenCondition(table, lang, QStringLiteral("n.text"), lang ? QStringLiteral("s.") + lang->sqlName() : QString(), keyed));
+    };
+    QSqlQuery* held = mFieldToChange->hasSortKey() ? session->prepared(takenSql(true)) : nullptr;
+    if (!held)
+        held = session->prepared(takenSql(false), &error);
+    {
+        QueryFinisher finisher(held);
+        if (!held || !SqlSession::exec(held, &error, QStringLiteral("names of copies held")))
+            return fail(QStringLiteral("can't look for the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+        while (held->next())
+            if (!again.contains(held->value(0).toLongLong()))
+                again << held->value(0).toLongLong();
+    }
+    QSqlQuery* rename = again.isEmpty() ? nullptr : session->prepared(QStringLiteral("UPDATE %1 SET text = ? WHERE new = ?").arg(NAMES_TABLE), &error);
+    if (!again.isEmpty() && !rename)
+        return fail(error.errorMessage());
+    for (long long row : qAsConst(again)) {
+        const Copy& copy = rows.at(copyOfRow.value(row));
+        const QString text = changedText(table, copy.original, copy.langId, &taken);
+        taken.insert(qMakePair(copy.langId.isNull() ? -1LL : copy.langId.toLongLong(), text));
+        SqlRowWriter name(rename);
+        name.bindText(0, text);
+        name.bindInteger(1, row);
         if (!name.exec(&error, QStringLiteral("name of a copy")))
             return fail(error.errorMessage());
     }
@@ -427,6 +579,7 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
             values << QStringLiteral("m.new");
         } else if (field->role() == FieldRole::Unid) {
             values << NEW_UNID_SQL;
+            bound << qMakePair(field->type(), QVariant(newUnidPrefix()));
         } else if (field->role() == FieldRole::TimeCreation || field->role() == FieldRole::TimeModification) {
             values << QStringLiteral("?");
             bound << qMakePair(field->type(), QVariant(now));
@@ -491,6 +644,16 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
 
 bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing)
 {
+    // The names of copies not made are free again.
+    const QHash<QString, int> numbers = mNextNumbers;
+    if (copyDocs(sources, copies, missing))
+        return true;
+    mNextNumbers = numbers;
+    return false;
+}
+
+bool DocumentDuplicator::copyDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing)
+{
     copies.clear();
     missing.clear();
     mLastError.clear();
@@ -532,7 +695,7 @@ bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<D
                 continue;
             }
             DocumentID copy;
-            if (!duplicateDoc(source, copy)) {
+            if (!copyDoc(source, copy)) {
                 mDuplicatedIds = mDuplicatedIds.mid(0, before);
                 return false;
             }
@@ -592,5 +755,51 @@ bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<D
             missing << DocumentID(type, id);
     }
     mDuplicatedIds << copies;
+    return true;
+}
+
+bool DocumentDuplicator::duplicateDocsSkippingFailures(const QList<DocumentID>& sources, QList<DocumentID>& copies,
+                                                       QList<DocumentID>& missing, QList<Failure>& failed,
+                                                       const std::function<bool()>& stopRequested)
+{
+    failed.clear();
+    if (duplicateDocs(sources, copies, missing))
+        return true;
+    // An interrupted write rolls its whole transaction back (SQLite): nothing to go on with.
+    const auto lost = [this, &stopRequested]() {
+        if (stopRequested && stopRequested())
+            return true;
+        const SqlSession* session = SqlSession::get(mDatabase);
+        sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
+        return !session || !handle || (session->transactionDepth > 0 && sqlite3_get_autocommit(handle));
+    };
+    if (lost())
+        return false;
+    const QString setError = mLastError;
+    LOG_STREAM(1) << "DocumentDuplicator: a set of " << sources.size() << " documents failed (" << setError
+                  << "): copied one by one";
+    QList<DocumentID> all;
+    QList<DocumentID> gone;
+    QSet<DocumentID> seen;
+    for (const DocumentID& source : sources) {
+        if (seen.contains(source))
+            continue;
+        seen.insert(source);
+        QList<DocumentID> copy;
+        QList<DocumentID> notFound;
+        if (duplicateDocs({source}, copy, notFound)) {
+            all << copy;
+            gone << notFound;
+            continue;
+        }
+        if (lost()) {
+            mDuplicatedIds = mDuplicatedIds.mid(0, mDuplicatedIds.size() - all.size());
+            return false;
+        }
+        failed << Failure{source, mLastError};
+    }
+    copies = all;
+    missing = gone;
+    mLastError = failed.isEmpty() ? QString() : setError;
     return true;
 }

@@ -910,6 +910,21 @@
             <numerusform>Copying %n products...</numerusform>
         </translation>
     </message>
+    <message>
+        <source>its copy failed (%1)</source>
+        <translation>its copy failed (%1)</translation>
+    </message>
+    <message>
+        <source>Product %1 &quot;%2&quot;: %3</source>
+        <translation>Product %1 &quot;%2&quot;: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidget</name>

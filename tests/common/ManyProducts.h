@@ -15,6 +15,33 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+// Runs `statements` on the database's connection, in order; false (the reason in `why`, a
+// transaction begun by them rolled back) at the first that fails.
+inline bool runStatements(const LocalSqlDatabase* database, const QStringList& statements, QString* why)
+{
+    QSqlQuery query(database->database());
+    for (const QString& statement : statements) {
+        if (!query.exec(statement)) {
+            *why = query.lastError().text() + QStringLiteral(" in ") + statement.left(300);
+            query.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same, then the keyword index built again over the whole catalogue.
+inline bool runStatementsThenIndex(const LocalSqlDatabase* database, const QStringList& statements, QString* why)
+{
+    if (!runStatements(database, statements, why))
+        return false;
+    Errorable error;
+    if (FullTextIndexerRequester::rebuildIndex(database, &error))
+        return true;
+    *why = error.errorMessage();
+    return false;
+}
+
 // False with the reason in `why` when they can't be written.
 inline bool insertManyProducts(const LocalSqlDatabase* database, const QList<long long>& langs, int count, QString* why)
 {
@@ -29,12 +56,14 @@ inline bool insertManyProducts(const LocalSqlDatabase* database, const QList<lon
         return false;
     }
     const long long before = query.value(0).toLongLong();
+    query.finish();
     QStringList statements{QStringLiteral("BEGIN IMMEDIATE"),
                            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                          "INSERT INTO %2 (%3, %4, %5) SELECT 'REF-' || i, 10 + i % 100, 'many-' || i FROM n")
+                                          "INSERT INTO %2 (%3, %4, %5) SELECT 'REF-' || i, 10 + i % 100, 'many-' || (%6 + i) FROM n")
                                .arg(count)
                                .arg(product->sqlName(), column(product, TableProduct::F_REFERENCE),
-                                    column(product, FormProduct::F_PRICE), column(product, unid))};
+                                    column(product, FormProduct::F_PRICE), column(product, unid))
+                               .arg(before)};
     for (long long lang : langs) {
         statements << QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %6, %7, 'Produit ' || (%6 - %9), "
                                      "'many-%7-' || %6 FROM %8 WHERE %6 > %9")
@@ -45,16 +74,5 @@ inline bool insertManyProducts(const LocalSqlDatabase* database, const QList<lon
                           .arg(before);
     }
     statements << QStringLiteral("COMMIT");
-    for (const QString& statement : qAsConst(statements)) {
-        if (!query.exec(statement)) {
-            *why = query.lastError().text() + QStringLiteral(" in ") + statement;
-            query.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-    }
-    Errorable error;
-    if (FullTextIndexerRequester::rebuildIndex(database, &error))
-        return true;
-    *why = error.errorMessage();
-    return false;
+    return runStatementsThenIndex(database, statements, why);
 }

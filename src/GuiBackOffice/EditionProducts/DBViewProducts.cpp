@@ -15,6 +15,7 @@
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
 #include "FullTextIndexerRequester.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LangManager.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
@@ -49,6 +50,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <cmath>
@@ -112,6 +114,47 @@ double priceWithTaxOfSql(const QVariant& value)
     const double price = parts.size() == 2 ? QLocale::c().toDouble(parts.first(), &priceRead) : 0.0;
     const double rate = parts.size() == 2 ? QLocale::c().toDouble(parts.last(), &rateRead) : 0.0;
     return priceRead && rateRead ? ProductPrices::priceWithTax(price, rate) : std::nan("");
+}
+
+// The name of the product `id` in the program's language, else in the first language it has one;
+// on the calling thread's connection.
+QString productName(const LocalSqlDatabase* database, const DocumentID& id)
+{
+    const NetSqlTableLocalized* localized = database->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const Field* name = localized ? localized->getField(FormProduct::F_LOC_NAME) : nullptr;
+    SqlSession* session = name ? SqlSession::get(database) : nullptr;
+    QSqlQuery* query = session ? session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> '' ORDER BY %4 = ? DESC, %4 LIMIT 1")
+                                                       .arg(name->sqlName(), localized->sqlName(), localized->fieldMainId()->sqlName(),
+                                                            localized->fieldLang()->sqlName()))
+                               : nullptr;
+    if (!query)
+        return QString();
+    QueryFinisher finisher(query);
+    query->bindValue(0, id.sqlId());
+    query->bindValue(1, GlobalNexaDBEventDispatcher::currentIdLang());
+    return SqlSession::exec(query, nullptr, QStringLiteral("name of a product")) && query->next() ? query->value(0).toString()
+                                                                                                 : QString();
+}
+
+// The products not copied, one line each (the first MAX_LINES of them), for the merchant.
+QStringList notCopiedLines(const DBViewProducts::DuplicationResult& result)
+{
+    static const int MAX_LINES = 20;
+    QStringList lines;
+    for (const DBViewProducts::FailedCopy& failure : result.failed) {
+        const QString reason = DBViewProducts::tr("its copy failed (%1)").arg(failure.reason);
+        lines << (failure.name.isEmpty()
+                      ? DBViewProducts::tr("Product %1: %2").arg(failure.source.sqlId()).arg(reason)
+                      : DBViewProducts::tr("Product %1 \"%2\": %3").arg(failure.source.sqlId()).arg(failure.name, reason));
+    }
+    for (const DocumentID& id : result.missing)
+        lines << DBViewProducts::tr("Product %1: %2").arg(id.sqlId()).arg(DBViewProducts::tr("it no longer exists"));
+    if (lines.size() > MAX_LINES) {
+        const int more = lines.size() - MAX_LINES;
+        lines = lines.mid(0, MAX_LINES);
+        lines << DBViewProducts::tr("and %n more", nullptr, more);
+    }
+    return lines;
 }
 
 } // namespace
@@ -211,10 +254,12 @@ void DBViewProducts::initViewColumns()
                           }));
 
     // A language added after the product has no name for it yet: said, never another language's.
-    appendColumn(FormProduct::labelNameShort(),
-                 FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
-                     return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
-                 }));
+    // A name longer than its column (a copy of a copy) is whole in its tooltip.
+    FieldRef name(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
+        return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
+    });
+    name.setToolTipFunction([](const QVariant& value) { return value.toString(); });
+    appendColumn(FormProduct::labelNameShort(), name);
     auto* reference = new ColumnDef();
     reference->addField(type, FormProduct::labelReferenceShort(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);
@@ -304,15 +349,12 @@ void DBViewProducts::duplicateSelectedDocuments()
         updateVisibilityButtonAddNewItem();
     }
 
-    // Products removed meanwhile have no copy: they are named, the others are copied.
-    if (!result.missing.isEmpty()) {
-        QStringList failed;
-        for (const DocumentID& id : result.missing)
-            failed << tr("Product %1: %2").arg(id.sqlId()).arg(tr("it no longer exists"));
+    // Products removed meanwhile or whose copy failed are named; the others are copied.
+    const int notCopied = result.failed.size() + result.missing.size();
+    if (notCopied > 0)
         MessageBoxDravo::warning(this, QString(),
-                                 tr("%n product(s) could not be duplicated:", nullptr, failed.size()) + QLatin1Char('\n')
-                                     + failed.join(QLatin1Char('\n')));
-    }
+                                 tr("%n product(s) could not be duplicated:", nullptr, notCopied) + QLatin1Char('\n')
+                                     + notCopiedLines(result).join(QLatin1Char('\n')));
 }
 
 DBViewProducts::DuplicationResult DBViewProducts::runDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids)
@@ -345,6 +387,9 @@ DBViewProducts::DuplicationResult DBViewProducts::runDuplication(const LocalSqlD
     const QString elapsed = QString::number(timer.elapsed());
     if (copied) {
         LOG_STREAM(1) << result.copies.size() << " products duplicated in " << elapsed << " ms";
+        if (!result.failed.isEmpty())
+            LOG_STREAM(2) << result.failed.size() << " products not duplicated, the first (" << result.failed.first().source.sqlId()
+                          << ") as " << result.failed.first().reason;
         return result;
     }
     result.copies.clear();
@@ -409,13 +454,16 @@ bool DBViewProducts::duplicateProducts(const LocalSqlDatabase* database, const Q
         timer.start();
         QList<DocumentID> copies;
         QList<DocumentID> missing;
-        if (!duplicator.duplicateDocs(set, copies, missing)) {
+        QList<DocumentDuplicator::Failure> failed;
+        if (!duplicator.duplicateDocsSkippingFailures(set, copies, missing, failed, &LongWork::stopRequested)) {
             result.stopped = LongWork::stopRequested();
             result.error = duplicator.lastError();
             return false;
         }
         result.copies << copies;
         result.missing << missing;
+        for (const DocumentDuplicator::Failure& failure : qAsConst(failed))
+            result.failed << FailedCopy{failure.source, productName(database, failure.source), failure.reason};
         done += set.size();
         const qint64 spent = qMax<qint64>(1, timer.elapsed());
         setSize = int(qBound<qint64>(1, qint64(set.size()) * SET_MS / spent, qMin(set.size() * 2, LARGEST_SET)));
@@ -459,9 +507,7 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
         result << id.toString(QString());
     if (done)
         args.insert(KEY_RESULT, result);
-    QStringList failed;
-    for (const DocumentID& id : qAsConst(copied.missing))
-        failed << tr("Product %1: %2").arg(id.sqlId()).arg(tr("it no longer exists"));
+    QStringList failed = notCopiedLines(copied);
     if (!done)
         failed << copied.error;
     if (!failed.isEmpty())

@@ -34,18 +34,28 @@ public:
     // product picture) into the program's cache; for before any list is opened.
     static void preparePictures();
 
+    // A product whose copy failed: it is skipped, the others are copied.
+    struct FailedCopy
+    {
+        DocumentID source;
+        QString name; // in the program's language, else the first the product has
+        QString reason;
+    };
     struct DuplicationResult
     {
         QList<DocumentID> copies;  // in the order of their sources
         QList<DocumentID> missing; // sources removed meanwhile, not copied
+        QList<FailedCopy> failed;  // sources whose copy failed, not copied
         QString error;             // nothing copied
         bool stopped = false;      // nothing copied
     };
     // Copies the products `ids` in one transaction under the long work's box (on a worker thread
-    // while the window stays painted): all of them, or none when it fails or is stopped.
+    // while the window stays painted): those that can be copied, or none when it is stopped or
+    // the transaction itself fails. A set of products is copied at once; a set that fails is
+    // copied again one product at a time, each in a savepoint, the products that fail skipped.
     static DuplicationResult runDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids);
     // The copy itself, on the calling thread's connection, told how far it is; false (nothing
-    // written) on a failure or a stop of the long work under way.
+    // written) on a stop of the long work under way or a failure of the whole transaction.
     static bool duplicateProducts(const LocalSqlDatabase* database, const QList<DocumentID>& ids,
                                   const LongWork::Progress& progress, DuplicationResult& result);
     // The same with an argument map: "ids" in, "result" (copies) and "failed" (sources not

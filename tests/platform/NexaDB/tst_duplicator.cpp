@@ -12,6 +12,7 @@
 #include "SystemTables.h"
 #include "TableRelation.h"
 #include "ThreadWorkerDialog.h"
+#include "TransactionSqlToken.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -203,6 +204,7 @@ private slots:
     void copiesDocumentWithTiedRows_data();
     void copiesDocumentWithTiedRows();
     void copyNamesFollowPatternPerLanguage();
+    void copyNamesFitTheirColumn_data();
     void copyNamesFitTheirColumn();
     void failedCopyWritesNothing();
     void copiesRowsBelowInSelfReferencingTable_data();
@@ -330,37 +332,89 @@ void TestDuplicator::copyNamesFollowPatternPerLanguage()
     QCOMPARE(f.name(item, f.fr), QString("Chaise"));
 }
 
-// Copies of copies of a long name keep their number and fit the column, each name its own.
-void TestDuplicator::copyNamesFitTheirColumn()
+void TestDuplicator::copyNamesFitTheirColumn_data()
 {
-    DuplicatorFixture f;
-    QVERIFY(f.open());
+    QTest::addColumn<QString>("frName");
+    QTest::addColumn<QString>("enName");
+    // What each copy's name holds of the product's own name (in each language).
+    QTest::addColumn<QString>("frKept");
+    QTest::addColumn<QString>("enKept");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short names") << "Chemise" << "Shirt" << "Chemise" << "Shirt" << false;
     const QString accented = QString::fromUtf8("e\xCC\x81");
-    const QString name = QString(100, QLatin1Char('n')) + accented.repeated(20);
-    DocumentDuplicator duplicator = f.duplicator();
-    DocumentID source(DOC_ITEM, f.addItem("R1", name, QString(), false));
-    QStringList names;
-    for (int i = 0; i < 3; ++i) {
-        DocumentID copy;
-        QVERIFY(duplicator.duplicateDoc(source, copy));
-        names << f.name(copy.sqlId(), f.fr);
-        source = copy;
-    }
-    DocumentID second;
-    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, duplicator.duplicatedIds().first().sqlId()), second));
-    names << f.name(second.sqlId(), f.fr);
-    QVERIFY(names.value(0).startsWith(QLatin1String("Copy (1) of product nn")));
-    QVERIFY(names.value(1).startsWith(QLatin1String("Copy (1) of product Copy (1) of product nn")));
-    QVERIFY(names.value(2).startsWith(QLatin1String("Copy (1) of product Copy (1) of product Copy (1) of product nn")));
-    QVERIFY(names.value(3).startsWith(QLatin1String("Copy (2) of product Copy (1) of product nn")));
-    for (const QString& copyName : qAsConst(names)) {
-        QVERIFY2(copyName.toUcs4().size() <= 128, qPrintable(copyName));
-        // Cut between whole letters: never an accent without its letter.
-        QVERIFY2(!copyName.endsWith(QLatin1Char('e')), qPrintable(copyName));
-    }
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    const QString longName = QString(100, QLatin1Char('n')) + accented.repeated(20);
+    QTest::newRow("a name too long for any prefix, accents at the cut")
+        << longName << "Shirt" << QString(100, QLatin1Char('n')) << "Shirt" << true;
+    QTest::newRow("a name that leaves room for two prefixes") << QString(80, QLatin1Char('c')) << QString(90, QLatin1Char('s'))
+                                                             << QString(80, QLatin1Char('c')) << QString(90, QLatin1Char('s')) << false;
 }
 
+// Copies of copies, ten times over, in both languages (each in its own words): every name fits its
+// column and holds the product's own name; the prefixes give way, never those words. A name too
+// long even for one prefix is cut with an ellipsis at its end, between whole letters.
+void TestDuplicator::copyNamesFitTheirColumn()
+{
+    QFETCH(QString, frName);
+    QFETCH(QString, enName);
+    QFETCH(QString, frKept);
+    QFETCH(QString, enKept);
+    QFETCH(bool, cut);
+    DuplicatorFixture f;
+    QVERIFY(f.open());
+    DocumentDuplicator duplicator = f.duplicator();
+    duplicator.setFieldTextPatternsByLanguage({{f.fr, QStringLiteral("Copie (%1) de %2")}});
+    const DocumentID original(DOC_ITEM, f.addItem("R1", frName, enName, false));
+    // The first French name of a copy is held already: numbered on.
+    f.addItem("R2", QStringLiteral("Copie (1) de ") + frName, QString(), false);
+    DocumentID source = original;
+    QList<DocumentID> copies;
+    for (int i = 0; i < 10; ++i) {
+        QList<DocumentID> made;
+        QList<DocumentID> missing;
+        QVERIFY2(duplicator.duplicateDocs({source}, made, missing), qPrintable(duplicator.lastError()));
+        QCOMPARE(made.size(), 1);
+        copies << made.first();
+        source = made.first();
+    }
+    // The original copied again, and the fifth copy: numbered on.
+    QList<DocumentID> made;
+    QList<DocumentID> missing;
+    QVERIFY(duplicator.duplicateDocs({original, copies.at(4)}, made, missing));
+    copies << made;
+    for (const auto& language : {qMakePair(f.fr, frKept), qMakePair(f.en, enKept)}) {
+        QStringList names;
+        for (const DocumentID& copy : qAsConst(copies)) {
+            const QString name = f.name(copy.sqlId(), language.first);
+            names << name;
+            QVERIFY2(name.toUcs4().size() <= 128, qPrintable(name));
+            QVERIFY2(name.contains(language.second), qPrintable(name));
+            QVERIFY2(name.startsWith(language.first == f.fr ? QStringLiteral("Copie (") : QStringLiteral("Copy (")), qPrintable(name));
+            if (cut && language.first == f.fr) {
+                QVERIFY2(name.endsWith(QChar(0x2026)), qPrintable(name));
+                // Never an accent without its letter.
+                QVERIFY2(!name.chopped(1).endsWith(QLatin1Char('e')), qPrintable(name));
+            }
+        }
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    }
+    // While they fit, the copies of copies keep every prefix.
+    // Two names cut alike, copied in one set: each copy's name its own.
+    if (cut) {
+        QList<DocumentID> twins;
+        QList<DocumentID> none;
+        QVERIFY(duplicator.duplicateDocs({DocumentID(DOC_ITEM, f.addItem("R3", frName + QStringLiteral(" A"), enName, false)),
+                                          DocumentID(DOC_ITEM, f.addItem("R4", frName + QStringLiteral(" B"), enName, false))},
+                                         twins, none));
+        QCOMPARE(twins.size(), 2);
+        QVERIFY(f.name(twins.first().sqlId(), f.fr) != f.name(twins.last().sqlId(), f.fr));
+    }
+    if (frName == QStringLiteral("Chemise")) {
+        QCOMPARE(f.name(copies.at(0).sqlId(), f.fr), QStringLiteral("Copie (2) de Chemise"));
+        QCOMPARE(f.name(copies.at(2).sqlId(), f.en), QStringLiteral("Copy (1) of product Copy (1) of product Copy (1) of product Shirt"));
+    }
+}
+
+// A copy that fails writes nothing; in a set, it alone is skipped.
 void TestDuplicator::failedCopyWritesNothing()
 {
     DuplicatorFixture f;
@@ -387,6 +441,34 @@ void TestDuplicator::failedCopyWritesNothing()
     QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy));
     QCOMPARE(duplicator.duplicatedIds(), QList<DocumentID>{copy});
     QCOMPARE(f.count("item"), before.value("item") + 1);
+
+    // In a set, inside the caller's transaction: the set fails, then is copied one by one; the
+    // document that can't be copied is skipped and named, the others copied.
+    const long long other = f.addItem("R3", "Table", "Table", true);
+    const QMap<QString, int> beforeSet = f.counts();
+    TransactionSqlToken token(f.db.get(), QStringLiteral("set"));
+    QVERIFY(token.isActive());
+    QList<DocumentID> copies;
+    QList<DocumentID> missing;
+    QList<DocumentDuplicator::Failure> failed;
+    const QList<DocumentID> sources{DocumentID(DOC_ITEM, item), DocumentID(DOC_ITEM, coded), DocumentID(DOC_ITEM, 9999),
+                                    DocumentID(DOC_ITEM, other)};
+    QVERIFY(!duplicator.duplicateDocs(sources, copies, missing));
+    QVERIFY(duplicator.duplicateDocsSkippingFailures(sources, copies, missing, failed, [] { return false; }));
+    QVERIFY(token.commit());
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(missing, QList<DocumentID>{DocumentID(DOC_ITEM, 9999)});
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().source, DocumentID(DOC_ITEM, coded));
+    QVERIFY2(failed.first().reason.contains(QStringLiteral("barcode")), qPrintable(failed.first().reason));
+    QCOMPARE(f.count("item"), beforeSet.value("item") + 2);
+    QCOMPARE(f.count("variant"), beforeSet.value("variant") + 4);
+    QCOMPARE(f.count("barcode"), beforeSet.value("barcode"));
+    QCOMPARE(f.name(copies.last().sqlId(), f.fr), QStringLiteral("Copy (1) of product Table"));
+    // A stop ends the run with nothing of the set.
+    const QMap<QString, int> beforeStop = f.counts();
+    QVERIFY(!duplicator.duplicateDocsSkippingFailures(sources, copies, missing, failed, [] { return true; }));
+    QCOMPARE(f.counts(), beforeStop);
 }
 
 void TestDuplicator::copiesRowsBelowInSelfReferencingTable_data()

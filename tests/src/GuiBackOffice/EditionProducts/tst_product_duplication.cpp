@@ -19,16 +19,19 @@
 #include "LogUtils.h"
 #include "LongWorkProgress.h"
 #include "NetSqlRecord.h"
+#include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
 #include "SqlSession.h"
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
 #include "Button.h"
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "LongWorkBox.h"
 #include "ManyProducts.h"
 #include "MerchantClicks.h"
+#include "ModalWidgets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -190,6 +193,80 @@ QStringList linesSince(const QStringList& earlier)
     return recent.mid(last + 1);
 }
 
+// Once the list has read every row (`total` of them), selects the rows of `products`, which follow
+// each other in the list's order (of their ids), as the merchant does: the first clicked, the last
+// shift-clicked.
+void selectInList(DBView* list, const QList<DocumentID>& products, int total)
+{
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    // A reload after a duplication reads on: rows located before it ends are other products.
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == total);
+    const QSet<DocumentID> wanted(products.begin(), products.end());
+    int top = -1;
+    int bottom = -1;
+    for (int row = 0; rows->ensureRowFetched(row); ++row) {
+        if (!wanted.contains(rows->documentId(row)))
+            continue;
+        top = top < 0 ? row : top;
+        bottom = row;
+    }
+    QCOMPARE(bottom - top + 1, products.size());
+    const QModelIndex first = rows->index(top, 1);
+    const QModelIndex last = rows->index(bottom, 1);
+    // The rows fetched laid out, then the first one scrolled to.
+    QCoreApplication::processEvents();
+    table->scrollTo(first);
+    TM_TRY_VERIFY(table->viewport()->rect().contains(table->visualRect(first).center()));
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(first).center()));
+    if (bottom != top) {
+        table->scrollTo(last);
+        TM_TRY_VERIFY(table->viewport()->rect().contains(table->visualRect(last).center()));
+        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, table->visualRect(last).center()));
+    }
+    TM_TRY_VERIFY(list->selectedDocIds().size() == products.size());
+    const QList<DocumentID> chosen = list->selectedDocIds();
+    QCOMPARE(QSet<DocumentID>(chosen.begin(), chosen.end()), wanted);
+}
+
+// The products whose name (in any language) starts with `prefix`, by id.
+QSet<DocumentID> copiesNamed(const QString& prefix)
+{
+    const NetSqlTableLocalized* names = catalogueModel()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE substr(%3, 1, length(?)) = ?")
+                      .arg(names->fieldMainId()->sqlName(), names->sqlName(), names->getField(FormProduct::F_LOC_NAME)->sqlName()));
+    query.addBindValue(prefix);
+    query.addBindValue(prefix);
+    QSet<DocumentID> found;
+    if (query.exec()) {
+        while (query.next())
+            found.insert(DocumentID(PRODUCT, query.value(0).toLongLong()));
+    }
+    return found;
+}
+
+// Clicks Duplicate, answers Yes when asked, and gives the text of the warning that follows (Ok
+// clicked), if any.
+QString duplicateFromToolbar(Button* duplicate, bool asked)
+{
+    QString warning;
+    const auto warned = [&warning](QMessageBox* box) {
+        warning = box->text();
+        merchantClick(box->button(QMessageBox::Ok));
+    };
+    if (asked) {
+        onNextModal<QMessageBox>([warned](QMessageBox* box) {
+            merchantClick(box->button(QMessageBox::Yes));
+            onNextModal<QMessageBox>(warned);
+        });
+    } else {
+        onNextModal<QMessageBox>(warned);
+    }
+    merchantClick(duplicate);
+    return warning;
+}
+
 } // namespace
 
 class TestProductDuplication : public QObject
@@ -200,6 +277,9 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void setCopyIsTheOneByOneCopy();
+    void productThatFailsIsSkipped();
+    void copiesShownAndSelectedAtOnce_data();
+    void copiesShownAndSelectedAtOnce();
     void manyFromTheListThenStopped();
 
 private:
@@ -281,19 +361,166 @@ void TestProductDuplication::setCopyIsTheOneByOneCopy()
     QVERIFY(oneByOne.at(2).join(QLatin1Char('\n')).contains(QStringLiteral("Copy (2) of product Oak table")));
 }
 
+// Five products selected in the list, one of which can't be copied (the database refuses its copy's
+// name): the four others are copied and selected, the list counts them, and it is named with why.
+void TestProductDuplication::productThatFailsIsSkipped()
+{
+    const QStringList names{"Linen shirt", "Wool scarf", "Uncopyable lamp", "Oak stool", "Silk tie"};
+    QList<DocumentID> sources;
+    for (const QString& name : names) {
+        const long long id = mSeeder.seed(name);
+        QVERIFY2(id >= 0, qPrintable(name));
+        sources << DocumentID(PRODUCT, id);
+    }
+    const NetSqlTableLocalized* localized = catalogueModel()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QSqlQuery trigger(db()->database());
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER tst_uncopyable BEFORE INSERT ON %1 WHEN NEW.%2 LIKE '%of product Uncopyable%' "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                              .arg(localized->sqlName(), localized->getField(FormProduct::F_LOC_NAME)->sqlName())),
+             qPrintable(trigger.lastError().text()));
+    const auto dropTrigger = qScopeGuard([] { QSqlQuery(db()->database()).exec(QStringLiteral("DROP TRIGGER tst_uncopyable")); });
+    const QString countProducts = QStringLiteral("SELECT COUNT(*) FROM ") + catalogueModel()->getNsTable(TableProduct::TABLE_NAME)->sqlName();
+    const long long before = countOf(countProducts);
+
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBView* list = frame.viewProducts()->dbView();
+    selectInList(list, sources, int(before));
+    if (QTest::currentTestFailed())
+        return;
+    const QString warning = duplicateFromToolbar(frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")), true);
+
+    QVERIFY2(warning.contains(QStringLiteral("Product %1 \"Uncopyable lamp\"").arg(sources.at(2).sqlId())), qPrintable(warning));
+    QVERIFY2(warning.contains(QStringLiteral("refused by the test")), qPrintable(warning));
+    for (const QString& name : names)
+        QCOMPARE(warning.contains(name), name == names.at(2));
+    QCOMPARE(countOf(countProducts), before + 4);
+    const QSet<DocumentID> copies = copiesNamed(QStringLiteral("Copy (1) of product "));
+    QCOMPARE(copies.size(), 4);
+    QVERIFY(copiesNamed(QStringLiteral("Copy (1) of product Uncopyable")).isEmpty());
+    DBViewModel* rows = list->model();
+    TM_TRY_VERIFY(!rows->isReading() && rows->totalRowCount() == before + 4);
+    const QList<DocumentID> selected = list->selectedDocIds();
+    QCOMPARE(QSet<DocumentID>(selected.begin(), selected.end()), copies);
+}
+
+void TestProductDuplication::copiesShownAndSelectedAtOnce_data()
+{
+    QTest::addColumn<int>("count");
+    // Every product of the list selected by Ctrl+A, else the products added.
+    QTest::addColumn<bool>("selectAll");
+    // A keyword typed in the list's search first, which the products and their copies hold.
+    QTest::addColumn<QString>("search");
+    // The list sorted by name first (its header clicked).
+    QTest::addColumn<bool>("byName");
+    QTest::newRow("10 products") << 10 << false << QString() << false;
+    QTest::newRow("1,000 products") << 1000 << false << QString() << false;
+    QTest::newRow("every product, Ctrl+A") << 13 << true << QString() << false;
+    QTest::newRow("every product found, Ctrl+A") << 13 << true << QStringLiteral("produit") << false;
+    QTest::newRow("every product by name, Ctrl+A") << 13 << true << QString() << true;
+}
+
+// Products selected in the open list and duplicated: once the work ends, the list counts every
+// copy, selects all of them and shows the first, without being opened again.
+void TestProductDuplication::copiesShownAndSelectedAtOnce()
+{
+    QFETCH(int, count);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, search);
+    QFETCH(bool, byName);
+    const int added = count;
+    const NetSqlTable* products = catalogueModel()->getNsTable(TableProduct::TABLE_NAME);
+    const QString countProducts = QStringLiteral("SELECT COUNT(*) FROM ") + products->sqlName();
+    const long long before = countOf(countProducts);
+    QString why;
+    QVERIFY2(insertManyProducts(db(), ProjectShop::instance()->langIds(), count, &why), qPrintable(why));
+    QList<DocumentID> sources;
+    {
+        QSqlQuery query(db()->database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(count)));
+        while (query.next())
+            sources.prepend(DocumentID(PRODUCT, query.value(0).toLongLong()));
+    }
+
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBView* list = frame.viewProducts()->dbView();
+    // The products the search finds: those named "Produit ...", these and earlier ones.
+    const NetSqlTableLocalized* names = catalogueModel()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const long long found = search.isEmpty() ? before + added
+                                             : countOf(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %3 LIKE '%Produit%'")
+                                                           .arg(names->fieldMainId()->sqlName(), names->sqlName(),
+                                                                names->getField(FormProduct::F_LOC_NAME)->sqlName()));
+    if (!search.isEmpty()) {
+        QLineEdit* field = frame.viewProducts()->searchLineEdit();
+        QVERIFY(merchantClick(field));
+        QTest::keyClicks(field, search);
+    }
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    if (byName) {
+        TM_TRY_VERIFY(!rows->isReading());
+        QHeaderView* header = table->horizontalHeader();
+        QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2)));
+        TM_TRY_VERIFY(header->sortIndicatorSection() == 1 && !rows->isReading());
+    }
+    const long long listed = found;
+    if (selectAll) {
+        TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == listed);
+        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(rows->index(0, 1)).center()));
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        count = int(listed);
+        TM_TRY_VERIFY(list->selectedCount() == count);
+    } else {
+        selectInList(list, sources, int(found));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString warning =
+        duplicateFromToolbar(frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")), count > 1);
+    QCOMPARE(warning, QString());
+    QCOMPARE(countOf(countProducts), before + added + count);
+    // The copies: the products made after the sources.
+    QSet<DocumentID> copies;
+    {
+        QSqlQuery query(db()->database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(sources.last().sqlId())));
+        while (query.next())
+            copies.insert(DocumentID(PRODUCT, query.value(0).toLongLong()));
+    }
+    QCOMPARE(copies.size(), count);
+
+    TM_TRY_VERIFY(!rows->isReading());
+    QCOMPARE(rows->totalRowCount(), int(listed + count));
+    QCOMPARE(list->selectedCount(), count);
+    const QList<DocumentID> selected = list->selectedDocIds();
+    QCOMPARE(QSet<DocumentID>(selected.begin(), selected.end()), copies);
+    // The first copy in view.
+    const int current = list->currentRow();
+    QVERIFY(copies.contains(rows->documentId(current)));
+    QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(current, 1))));
+    // Its whole name in its tooltip.
+    const QString name = rows->index(current, 1).data().toString();
+    QVERIFY2(name.startsWith(QStringLiteral("Copy (")), qPrintable(name));
+    QCOMPARE(rows->index(current, 1).data(Qt::ToolTipRole).toString(), name);
+}
+
 // 10k products of a catalogue of 100k selected in the list and duplicated as the merchant does:
 // the rate printed; then again, its box's Stop clicked, then Escape pressed: nothing copied, said so.
 void TestProductDuplication::manyFromTheListThenStopped()
 {
+    const NetSqlTable* products = catalogueModel()->getNsTable(TableProduct::TABLE_NAME);
+    const long long earlier = countOf(QStringLiteral("SELECT MAX(%1) FROM %2").arg(products->fieldId()->sqlName(), products->sqlName()));
     QString why;
     QVERIFY2(insertManyProducts(db(), ProjectShop::instance()->langIds(), CATALOGUE, &why), qPrintable(why));
-    const NetSqlTable* products = catalogueModel()->getNsTable(TableProduct::TABLE_NAME);
     QList<DocumentID> selected;
     {
+        // The first of the catalogue.
         QSqlQuery query(db()->database());
-        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIKE 'REF-%' ORDER BY %1 LIMIT %4")
-                               .arg(products->fieldId()->sqlName(), products->sqlName(),
-                                    products->getField(TableProduct::F_REFERENCE)->sqlName())
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > %3 ORDER BY %1 LIMIT %4")
+                               .arg(products->fieldId()->sqlName(), products->sqlName())
+                               .arg(earlier)
                                .arg(DUPLICATED)));
         while (query.next())
             selected << DocumentID(PRODUCT, query.value(0).toLongLong());
@@ -308,37 +535,17 @@ void TestProductDuplication::manyFromTheListThenStopped()
     DBViewProducts* view = frame.viewProducts();
     Button* duplicate = frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
     QVERIFY(duplicate);
-    QTableView* table = view->dbView()->tableView();
     DBViewModel* rows = view->dbView()->model();
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted());
+    int listed = rows->totalRowCount();
+    QVERIFY(listed >= CATALOGUE);
     enum class End { Finished, StopClicked, EscapePressed };
     for (End end : {End::Finished, End::StopClicked, End::EscapePressed}) {
         const bool stopped = end != End::Finished;
         // The first of them clicked, the last one shift-clicked: one range of the list.
-        QTRY_VERIFY_WITH_TIMEOUT(rows->totalRowCount() >= CATALOGUE, 60000);
-        // The products chosen follow each other in the list's order (of their ids).
-        const QSet<DocumentID> wanted(selected.begin(), selected.end());
-        int top = -1;
-        int bottom = -1;
-        for (int row = 0; rows->ensureRowFetched(row); ++row) {
-            if (!wanted.contains(rows->documentId(row)))
-                continue;
-            top = top < 0 ? row : top;
-            bottom = row;
-        }
-        QCOMPARE(bottom - top + 1, DUPLICATED);
-        const QModelIndex first = rows->index(top, 1);
-        const QModelIndex last = rows->index(bottom, 1);
-        // The rows fetched laid out, then the first one scrolled to.
-        QCoreApplication::processEvents();
-        table->scrollTo(first);
-        QTRY_VERIFY_WITH_TIMEOUT(table->viewport()->rect().contains(table->visualRect(first).center()), 10000);
-        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(first).center()));
-        table->scrollTo(last);
-        QTRY_VERIFY_WITH_TIMEOUT(table->viewport()->rect().contains(table->visualRect(last).center()), 10000);
-        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, table->visualRect(last).center()));
-        QTRY_COMPARE_WITH_TIMEOUT(view->dbView()->selectedDocIds().size(), DUPLICATED, 30000);
-        const QList<DocumentID> chosen = view->dbView()->selectedDocIds();
-        QCOMPARE(QSet<DocumentID>(chosen.begin(), chosen.end()), QSet<DocumentID>(selected.begin(), selected.end()));
+        selectInList(view->dbView(), selected, listed);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(duplicate->isEnabled(), 30000);
         const long long before = countOf(countProducts);
         const long long changesBefore = countOf(countChanges);
@@ -393,6 +600,7 @@ void TestProductDuplication::manyFromTheListThenStopped()
             qInfo("duplication of %d products in a catalogue of %d: %lld ms, %.0f products a second", DUPLICATED, CATALOGUE,
                   ran, DUPLICATED * 1000.0 / qMax<qint64>(1, ran));
             QTRY_COMPARE_WITH_TIMEOUT(view->dbView()->selectedDocIds().size(), DUPLICATED, 30000);
+            listed += DUPLICATED;
         } else {
             QVERIFY(stopClicked);
             qInfo("stopped %lld ms after the %s, %lld ms into the work", stopMs, end == End::StopClicked ? "click" : "key", ran);
@@ -409,6 +617,36 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QCOMPARE(logged.filter(QStringLiteral(" [2] ")), QStringList());
         }
     }
+
+    // In a list too long to be read while the GUI waits, three products picked by Ctrl+clicks on
+    // the screen shown: their copies are counted, selected and shown at once.
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == listed);
+    QTableView* table = view->dbView()->tableView();
+    table->scrollToTop();
+    QList<DocumentID> picked;
+    for (int row : {1, 3, 5}) {
+        QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, row == 1 ? Qt::NoModifier : Qt::ControlModifier,
+                              table->visualRect(rows->index(row, 1)).center()));
+        picked << rows->documentId(row);
+    }
+    TM_TRY_VERIFY(view->dbView()->selectedDocIds() == picked);
+    const long long lastId = countOf(QStringLiteral("SELECT MAX(%1) FROM %2").arg(products->fieldId()->sqlName(), products->sqlName()));
+    QCOMPARE(duplicateFromToolbar(duplicate, true), QString());
+    QSet<DocumentID> copies;
+    {
+        QSqlQuery query(db()->database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(lastId)));
+        while (query.next())
+            copies.insert(DocumentID(PRODUCT, query.value(0).toLongLong()));
+    }
+    QCOMPARE(copies.size(), 3);
+    TM_TRY_VERIFY(!rows->isReading());
+    QCOMPARE(rows->totalRowCount(), listed + 3);
+    const QList<DocumentID> chosen = view->dbView()->selectedDocIds();
+    QCOMPARE(QSet<DocumentID>(chosen.begin(), chosen.end()), copies);
+    QVERIFY(copies.contains(view->dbView()->currentDocId()));
+    const QModelIndex current = rows->index(view->dbView()->currentRow(), 1);
+    QVERIFY(table->viewport()->rect().intersects(table->visualRect(current)));
 }
 
 TM_REGISTER_TEST(TestProductDuplication);
