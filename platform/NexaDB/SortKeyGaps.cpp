@@ -6,6 +6,7 @@
 #include "SqliteDialect.h"
 #include "SystemTables.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,9 +25,16 @@ struct Gap
     QString lang;
     QString main;
     QString mainId;
-    // Triggers by name, with their statement.
+    // Triggers by name, with their statement; the statements the previous version wrote, by name,
+    // where they differ.
     QList<QPair<QString, QString>> triggers;
+    QHash<QString, QString> previousTriggers;
 };
+
+QString triggerSql(const QString& name, const QString& statement)
+{
+    return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
+}
 
 // The localized row `row` is keyed and its main row exists.
 QString keyedRowOf(const Gap& gap, const QString& row)
@@ -35,13 +43,30 @@ QString keyedRowOf(const Gap& gap, const QString& row)
         .arg(row, gap.key, gap.main, gap.mainId, gap.mainRow);
 }
 
-// Sets the count of language `lang` (an SQL expression) from the rows as they are.
+// The columns and the row giving the count of language `lang` (an SQL expression) from the rows as
+// they are.
+QString countedRow(const Gap& gap, const QString& lang)
+{
+    return QStringLiteral(" (name, lang, missing) SELECT '%1', %2, (SELECT COUNT(*) FROM %3) - (SELECT COUNT(*) FROM %4 "
+                          "AS keyed WHERE keyed.%5 = %2 AND ")
+               .arg(gap.name, lang, gap.main, gap.localized, gap.lang)
+        + keyedRowOf(gap, QStringLiteral("keyed")) + QStringLiteral("); ");
+}
+
+// Sets the count of language `lang` in one statement.
 QString countSql(const Gap& gap, const QString& lang)
 {
-    return QStringLiteral("INSERT OR REPLACE INTO %1 (name, lang, missing) SELECT '%2', %3, (SELECT COUNT(*) FROM %4) - "
-                          "(SELECT COUNT(*) FROM %5 AS keyed WHERE keyed.%6 = %3 AND ")
-               .arg(QLatin1String(SortKeyGaps::TABLE), gap.name, lang, gap.main, gap.localized, gap.lang)
-        + keyedRowOf(gap, QStringLiteral("keyed")) + QStringLiteral("); ");
+    return QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(SortKeyGaps::TABLE) + countedRow(gap, lang);
+}
+
+// The same in a trigger: the count there removed and made again, without a conflict clause (the
+// writing statement's own, INSERT OR ABORT, would apply to one in its trigger, and fail the write
+// on a language whose count is left from a removed one).
+QString countInTriggerSql(const Gap& gap, const QString& lang)
+{
+    const QString counts = QLatin1String(SortKeyGaps::TABLE);
+    return QStringLiteral("DELETE FROM %1 WHERE name = '%2' AND lang = %3; INSERT INTO %1").arg(counts, gap.name, lang)
+        + countedRow(gap, lang);
 }
 
 QList<Gap> gapsOf(const QList<const Table*>& tables)
@@ -107,19 +132,25 @@ QList<Gap> gapsOf(const QList<const Table*>& tables)
                          // A new language counted at once.
                          << qMakePair(prefix + QStringLiteral("lang_insert"),
                                       QStringLiteral("AFTER INSERT ON ") + dialect.quoted(TableLang::TABLE_NAME)
-                                          + QStringLiteral(" BEGIN ") + countSql(gap, QStringLiteral("NEW.rowid"))
+                                          + QStringLiteral(" BEGIN ") + countInTriggerSql(gap, QStringLiteral("NEW.rowid"))
                                           + QStringLiteral("END"));
+            gap.previousTriggers.insert(prefix + QStringLiteral("lang_insert"),
+                                        QStringLiteral("AFTER INSERT ON ") + dialect.quoted(TableLang::TABLE_NAME)
+                                            + QStringLiteral(" BEGIN ") + countSql(gap, QStringLiteral("NEW.rowid"))
+                                            + QStringLiteral("END"));
             gaps << gap;
         }
     }
     return gaps;
 }
 
-// What is missing: the triggers of a key, the languages without a count.
+// What is missing: the triggers of a key, the languages without a count; the triggers the previous
+// version wrote (their counts right), to replace.
 struct MissingGaps
 {
     QList<QPair<Gap, bool>> triggers;
     QList<QPair<Gap, long long>> counts;
+    QList<QPair<QString, QString>> previous;
 };
 
 bool findMissing(QSqlQuery& query, const QList<const Table*>& tables, MissingGaps& missing, QString* problem)
@@ -131,11 +162,15 @@ bool findMissing(QSqlQuery& query, const QList<const Table*>& tables, MissingGap
         return false;
     };
     QSet<QString> objects;
-    const QString master = QStringLiteral("SELECT name FROM sqlite_master");
+    QHash<QString, QString> fileTriggers;
+    const QString master = QStringLiteral("SELECT name, type, sql FROM sqlite_master");
     if (!query.exec(master))
         return fail(master);
-    while (query.next())
+    while (query.next()) {
         objects.insert(query.value(0).toString());
+        if (query.value(1).toString() == QLatin1String("trigger"))
+            fileTriggers.insert(query.value(0).toString(), query.value(2).toString());
+    }
     const QList<Gap> gaps = gapsOf(tables);
     QList<long long> langs;
     if (!gaps.isEmpty()) {
@@ -163,6 +198,12 @@ bool findMissing(QSqlQuery& query, const QList<const Table*>& tables, MissingGap
             for (long long lang : qAsConst(langs))
                 missing.counts << qMakePair(gap, lang);
             continue;
+        }
+        for (const auto& trigger : gap.triggers) {
+            const auto previous = gap.previousTriggers.constFind(trigger.first);
+            if (previous != gap.previousTriggers.constEnd()
+                && fileTriggers.value(trigger.first) == triggerSql(trigger.first, *previous))
+                missing.previous << trigger;
         }
         QSet<long long> known;
         const QString kept = QStringLiteral("SELECT lang FROM %1 WHERE name = '%2'").arg(QLatin1String(SortKeyGaps::TABLE), gap.name);
@@ -198,7 +239,7 @@ bool SortKeyGaps::needsUpdate(const QSqlDatabase& db, const QList<const Table*>&
     sortkeygaps::MissingGaps missing;
     if (!sortkeygaps::findMissing(query, tables, missing, problem))
         return false;
-    needed = !missing.triggers.isEmpty() || !missing.counts.isEmpty();
+    needed = !missing.triggers.isEmpty() || !missing.counts.isEmpty() || !missing.previous.isEmpty();
     return true;
 }
 
@@ -232,11 +273,16 @@ bool SortKeyGaps::update(const QSqlDatabase& db, const QList<const Table*>& tabl
             return false;
         for (const auto& trigger : gap.triggers) {
             if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first))
-                || !run(QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second))
+                || !run(sortkeygaps::triggerSql(trigger.first, trigger.second)))
                 return false;
         }
         if (progress)
             progress(++done, total);
+    }
+    for (const auto& trigger : qAsConst(missing.previous)) {
+        if (!run(QStringLiteral("DROP TRIGGER ") + dialect.quoted(trigger.first))
+            || !run(sortkeygaps::triggerSql(trigger.first, trigger.second)))
+            return false;
     }
     for (const auto& counted : qAsConst(missing.counts)) {
         const sortkeygaps::Gap& gap = counted.first;

@@ -185,6 +185,10 @@ struct Keyed
     QString textVersion;
     // A number kept as it is: no collation.
     bool numeric = false;
+    // The triggers written as the previous version wrote them (their marks made with a conflict
+    // clause): built so, their statements by name, to know them in a file.
+    bool previousMarks = false;
+    QHash<QString, QString> previousTriggers;
 };
 
 const QString& toMake()
@@ -194,16 +198,24 @@ const QString& toMake()
 }
 
 // The statements of a trigger marking the rows of `keyed` that `where` selects: their key cleared,
-// their ids in the table of keys to make.
+// their ids in the table of keys to make. A mark there already is removed and made again, as a
+// REPLACE would (a connection of this program then makes the key at once), but without a conflict
+// clause: the writing statement's own (UPDATE OR ABORT, INSERT OR FAIL) would apply to one in its
+// trigger, and fail the write on a row marked already.
 QString markRows(const Keyed& keyed, const QString& where)
 {
     const SqliteDialect dialect;
     const QString table = dialect.quoted(keyed.table->sqlName());
     const QString key = dialect.quoted(keyed.column);
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + key + QStringLiteral(" = NULL WHERE ") + where
-        + QStringLiteral(" AND ") + key + QStringLiteral(" IS NOT NULL; INSERT OR REPLACE INTO ") + toMake()
-        + QStringLiteral(" (name, row) SELECT '") + keyed.stateName + QStringLiteral("', ") + keyed.row
+    const QString rows = QStringLiteral("SELECT '") + keyed.stateName + QStringLiteral("', ") + keyed.row
         + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + where + QStringLiteral("; ");
+    const QString cleared = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + key + QStringLiteral(" = NULL WHERE ")
+        + where + QStringLiteral(" AND ") + key + QStringLiteral(" IS NOT NULL; ");
+    if (keyed.previousMarks)
+        return cleared + QStringLiteral("INSERT OR REPLACE INTO ") + toMake() + QStringLiteral(" (name, row) ") + rows;
+    return cleared + QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = '") + keyed.stateName
+        + QStringLiteral("' AND row IN (SELECT ") + keyed.row + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+        + where + QStringLiteral("); INSERT INTO ") + toMake() + QStringLiteral(" (name, row) ") + rows;
 }
 
 // Sets a kept column to `value`: as it is for a number, else its key in the row's language.
@@ -216,10 +228,11 @@ QString setKey(const Keyed& keyed, const QString& value)
             + QStringLiteral(", ") + value + QLatin1Char(')');
 }
 
-Keyed fieldKey(const Table* table, const Field* field, const Languages& languages)
+Keyed fieldKey(const Table* table, const Field* field, const Languages& languages, bool previousMarks)
 {
     const SqliteDialect dialect;
     Keyed keyed;
+    keyed.previousMarks = previousMarks;
     keyed.table = table;
     keyed.column = SortKeys::keyColumn(field);
     keyed.text = dialect.quoted(field->sqlName());
@@ -257,10 +270,12 @@ Keyed fieldKey(const Table* table, const Field* field, const Languages& language
     return keyed;
 }
 
-Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed, const Languages& languages)
+Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed, const Languages& languages,
+                  bool previousMarks)
 {
     const SqliteDialect dialect;
     Keyed keyed;
+    keyed.previousMarks = previousMarks;
     keyed.table = table;
     keyed.column = computed.column;
     keyed.numeric = computed.numeric;
@@ -345,14 +360,20 @@ QList<Keyed> keyedColumns(const QList<const Table*>& tables)
 {
     const Languages languages = languagesOf(tables);
     QList<Keyed> keyed;
+    const auto withPrevious = [](Keyed current, const Keyed& previous) {
+        for (const auto& trigger : previous.triggers)
+            current.previousTriggers.insert(trigger.first, trigger.second);
+        return current;
+    };
     for (const Table* table : tables) {
         for (const Field* field : table->fields()) {
             if (field->hasSortKey())
-                keyed.append(fieldKey(table, field, languages));
+                keyed.append(withPrevious(fieldKey(table, field, languages, false), fieldKey(table, field, languages, true)));
         }
         if (table->fieldId()) {
             for (const Table::ComputedSortKey& computed : table->computedSortKeys())
-                keyed.append(computedKey(table, computed, languages));
+                keyed.append(withPrevious(computedKey(table, computed, languages, false),
+                                          computedKey(table, computed, languages, true)));
         }
     }
     return keyed;
@@ -478,7 +499,8 @@ struct Missing
     bool table = false;
     bool column = false;
     bool triggers = false;
-    // A trigger of another version: every key made again.
+    // A trigger of another version (but the previous one, whose marks are right): every key made
+    // again.
     bool triggersChanged = false;
     bool index = false;
     QList<Part> parts;
@@ -496,10 +518,14 @@ Missing findMissing(const Keyed& keyed, const FileState& file)
     missing.index = !keyed.indexColumns.isEmpty() && !file.indexes.contains(indexName(keyed));
     for (const auto& trigger : keyed.triggers) {
         const auto found = file.triggers.constFind(trigger.first);
-        if (found == file.triggers.constEnd())
+        if (found == file.triggers.constEnd()) {
             missing.triggers = true;
-        else if (*found != triggerSql(trigger))
-            missing.triggers = missing.triggersChanged = true;
+        } else if (*found != triggerSql(trigger)) {
+            missing.triggers = true;
+            const auto previous = keyed.previousTriggers.constFind(trigger.first);
+            if (previous == keyed.previousTriggers.constEnd() || *found != triggerSql(qMakePair(trigger.first, *previous)))
+                missing.triggersChanged = true;
+        }
     }
     const bool all = missing.column || missing.triggersChanged;
     for (const Part& part : partsOf(keyed, file)) {

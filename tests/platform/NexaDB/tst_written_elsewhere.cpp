@@ -19,10 +19,13 @@
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
 #include "NexaDBView.h"
+#include "SortKeyGaps.h"
+#include "SortKeys.h"
 #include "TransactionSqlToken.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlError>
@@ -93,6 +96,9 @@ private slots:
     void searchAndListFollow_data();
     void searchAndListFollow();
     void openingIndexesWithProgressAndStops();
+    void conflictClauseOnAMarkedRow_data();
+    void conflictClauseOnAMarkedRow();
+    void previousMarkTriggersReplacedWithoutKeysMadeAgain();
 
 private:
     bool open();
@@ -107,6 +113,10 @@ private:
         return scalar("SELECT sqlid_reserved_id FROM article WHERE vc_32_reference = '" + reference + "'").toString();
     }
     static QStringList column(DBViewModel* model, int column);
+    // The first text whose sort key is not its own (keys equal to `leftOut` left out), else empty.
+    QString keysOutOfStep(const QByteArray& leftOut = QByteArray()) const;
+    // The languages whose count of articles without a keyed name is not that of the rows.
+    int gapsOutOfStep() const;
 
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<ArticleModel> mModel;
@@ -188,6 +198,34 @@ QStringList TestWrittenElsewhere::found(const QString& text)
     QStringList references = column(model, ARTICLE_REFERENCE);
     references.sort();
     return references;
+}
+
+QString TestWrittenElsewhere::keysOutOfStep(const QByteArray& leftOut) const
+{
+    QSqlQuery query(mDb->database());
+    if (!query.exec("SELECT vc_128_loc_name, vc_128_loc_name_sortkey FROM article_loc UNION ALL "
+                    "SELECT vc_32_reference, vc_32_reference_sortkey FROM article"))
+        return query.lastError().text();
+    const QLocale locale = SortKeys::localeOfLanguage("fr-fr");
+    while (query.next()) {
+        const QVariant key = query.value(1);
+        if (!leftOut.isEmpty() && key.toByteArray() == leftOut)
+            continue;
+        if (query.value(0).isNull() ? !key.isNull() : key.toByteArray() != SortKeys::key(query.value(0).toString(), locale))
+            return query.value(0).toString();
+    }
+    return QString();
+}
+
+int TestWrittenElsewhere::gapsOutOfStep() const
+{
+    return scalar(QString("SELECT COUNT(*) FROM system_lang AS l WHERE (SELECT missing FROM %1 WHERE name = "
+                          "'article_loc.vc_128_loc_name_sortkey' AND lang = l.rowid) IS NOT (SELECT COUNT(*) FROM article) - "
+                          "(SELECT COUNT(*) FROM article_loc AS k WHERE k.sqlid_fk_system_lang_id = l.rowid AND "
+                          "k.vc_128_loc_name_sortkey IS NOT NULL AND EXISTS (SELECT 1 FROM article AS a WHERE "
+                          "a.sqlid_reserved_id = k.sqlid_fk_article_id))")
+                      .arg(QLatin1String(SortKeyGaps::TABLE)))
+        .toInt();
 }
 
 void TestWrittenElsewhere::searchAndListFollow_data()
@@ -395,6 +433,103 @@ void TestWrittenElsewhere::openingIndexesWithProgressAndStops()
     QCOMPARE(scalar(marks).toInt(), 0);
     QCOMPARE(found("bulk b-6000"), QStringList {"B-6000"});
     QCOMPARE(found("bulk b-1").size(), 1 + 10 + 100 + 1000);
+}
+
+void TestWrittenElsewhere::conflictClauseOnAMarkedRow_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    // What the statements wrote: a count of 1.
+    QTest::addColumn<QString>("written");
+    const QString renameFirst = "UPDATE article_loc SET vc_128_loc_name = 'Fleurie 1' WHERE vc_128_loc_name = 'Fleurie 01'";
+    QTest::newRow("UPDATE OR ABORT") << QStringList {renameFirst, "UPDATE OR ABORT article_loc SET vc_128_loc_name = "
+                                                                  "'Échelle' WHERE vc_128_loc_name = 'Fleurie 1'"}
+                                     << "SELECT COUNT(*) FROM article_loc WHERE vc_128_loc_name = 'Échelle'";
+    QTest::newRow("UPDATE OR FAIL") << QStringList {"UPDATE article SET vc_32_reference = 'A-1' WHERE vc_32_reference = 'A-01'",
+                                                    "UPDATE OR FAIL article SET vc_32_reference = 'Z-1' WHERE "
+                                                    "vc_32_reference = 'A-1'"}
+                                    << "SELECT COUNT(*) FROM article WHERE vc_32_reference = 'Z-1'";
+    QTest::newRow("UPDATE OR ROLLBACK, in a transaction")
+        << QStringList {"BEGIN", renameFirst,
+                        "UPDATE OR ROLLBACK article_loc SET vc_128_loc_name = 'Échelle' WHERE vc_128_loc_name = 'Fleurie 1'",
+                        "COMMIT"}
+        << "SELECT COUNT(*) FROM article_loc WHERE vc_128_loc_name = 'Échelle'";
+    // A mark left by a removed row whose id is given again.
+    QTest::newRow("INSERT OR ABORT") << QStringList {"INSERT INTO article (rowid, vc_32_reference) VALUES (1000, 'B-1')",
+                                                     "DELETE FROM article WHERE rowid = 1000",
+                                                     "INSERT OR ABORT INTO article (rowid, vc_32_reference) VALUES (1000, 'B-2')"}
+                                     << "SELECT COUNT(*) FROM article WHERE rowid = 1000 AND vc_32_reference = 'B-2'";
+    // The count of a removed language whose id is given again.
+    QTest::newRow("INSERT OR FAIL, a language")
+        << QStringList {"INSERT INTO system_lang (rowid, vc_16_lang_code) VALUES (50, 'de-de')",
+                        "UPDATE sort_key_gaps SET missing = 99 WHERE lang = 50", "DELETE FROM system_lang WHERE rowid = 50",
+                        "INSERT OR FAIL INTO system_lang (rowid, vc_16_lang_code) VALUES (50, 'it-it')"}
+        << "SELECT COUNT(*) FROM system_lang WHERE rowid = 50 AND vc_16_lang_code = 'it-it'";
+}
+
+// Another program's statement with a conflict clause of its own, on a row its previous statement
+// marked already: written, the row marked, and its key made at the opening; a language's count
+// made again.
+void TestWrittenElsewhere::conflictClauseOnAMarkedRow()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, written);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(addArticle(QString("A-%1").arg(i, 2, 10, QChar('0')), QString("Fleurie %1").arg(i, 2, 10, QChar('0'))) >= 0);
+    mDb->close();
+    QCOMPARE(otherProgram(statements), QString());
+    QVERIFY(open());
+    QCOMPARE(scalar(written).toInt(), 1);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(), 0);
+    QCOMPARE(keysOutOfStep(), QString());
+    QCOMPARE(gapsOutOfStep(), 0);
+}
+
+// A file whose sort key triggers are the previous version's (their marks written with a conflict
+// clause, right all the same): the opening replaces them, makes the keys of the rows they marked,
+// and no other key nor count again.
+void TestWrittenElsewhere::previousMarkTriggersReplacedWithoutKeysMadeAgain()
+{
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(addArticle(QString("A-%1").arg(i, 2, 10, QChar('0')), QString("Fleurie %1").arg(i, 2, 10, QChar('0'))) >= 0);
+    const QString previousTriggers = "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                                     "'%INSERT OR REPLACE INTO sort_key%'";
+    QCOMPARE(scalar("SELECT COUNT(*) FROM (" + previousTriggers + ")").toInt(), 0);
+    // The previous version's statements: the mark (or count) inserted with OR REPLACE.
+    QStringList older;
+    {
+        QSqlQuery query(mDb->database());
+        QVERIFY(query.exec("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%INTO sort_key%'"));
+        const QRegularExpression mark("DELETE FROM (sort_keys_to_make|sort_key_gaps) WHERE [^;]*; INSERT INTO");
+        while (query.next()) {
+            const QString name = query.value(0).toString();
+            const QString sql = query.value(1).toString().replace(mark, "INSERT OR REPLACE INTO");
+            older << "DROP TRIGGER \"" + name + "\"" << sql;
+            if (name == "article_vc_32_reference_sortkey_update")
+                QCOMPARE(sql, QString("CREATE TRIGGER \"article_vc_32_reference_sortkey_update\" AFTER UPDATE OF "
+                                      "\"vc_32_reference\" ON \"article\" WHEN NEW.\"vc_32_reference\" IS NOT "
+                                      "OLD.\"vc_32_reference\" BEGIN UPDATE \"article\" SET \"vc_32_reference_sortkey\" = "
+                                      "NULL WHERE rowid = NEW.rowid AND \"vc_32_reference_sortkey\" IS NOT NULL; INSERT OR "
+                                      "REPLACE INTO sort_keys_to_make (name, row) SELECT 'article.vc_32_reference_sortkey', "
+                                      "rowid FROM \"article\" WHERE rowid = NEW.rowid; END"));
+        }
+    }
+    // The triggers of both names, of both references, of a language's count.
+    QCOMPARE(older.size(), 2 * 5);
+    mDb->close();
+    // Written under those triggers: a name marked; a key and a count made wrong, which making them
+    // again would mend.
+    QCOMPARE(otherProgram(older + QStringList {"UPDATE sort_key_gaps SET missing = 77",
+                                               "UPDATE article SET vc_32_reference_sortkey = x'01' WHERE vc_32_reference = 'A-03'",
+                                               "UPDATE article_loc SET vc_128_loc_name = 'Zinnia' WHERE vc_128_loc_name = "
+                                               "'Fleurie 02'"}),
+             QString());
+    QVERIFY(open());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM (" + previousTriggers + ")").toInt(), 0);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%INTO sort_key%'").toInt(), 5);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(), 0);
+    QCOMPARE(keysOutOfStep(QByteArray("\x01")), QString());
+    QCOMPARE(scalar("SELECT vc_32_reference FROM article WHERE vc_32_reference_sortkey = x'01'").toString(), QString("A-03"));
+    QCOMPARE(scalar("SELECT missing FROM sort_key_gaps WHERE lang = " + QString::number(mLang)).toInt(), 77);
 }
 
 TM_REGISTER_TEST(TestWrittenElsewhere);
