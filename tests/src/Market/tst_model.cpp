@@ -3,6 +3,7 @@
 
 #include "CategoryManager.h"
 #include "ChangeLogWriter.h"
+#include "ChangeMarks.h"
 #include "Database.h"
 #include "DeliveryZoneIdentifier.h"
 #include "DocumentAttribute.h"
@@ -370,6 +371,8 @@ void TstModel::tableOrderAndDocumentTypes()
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeyGaps::TABLE)));
     // And the file's state, which records the folding the keyword index was made with.
     QVERIFY(fileTables.removeOne(LocalSqlDatabase::MAKING_TABLE));
+    // And the marks of the rows another program changed, to be recorded for the shop.
+    QVERIFY(fileTables.removeOne(QLatin1String(ChangeMarks::TABLE)));
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);
