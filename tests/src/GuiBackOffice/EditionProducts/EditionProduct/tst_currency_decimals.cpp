@@ -218,9 +218,13 @@ struct DeliveryWindow : AmountWindow
                     return qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget());
                 };
                 const auto confirm = [] {
+                    const QPointer<TableDeliveryCellEditor> cell =
+                        qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget());
                     merchantKey(Qt::Key_Return);
-                    // A refused fee is said once its editor has closed.
-                    QTest::qWait(100);
+                    // A refused fee is said once its cell's editor has closed, from the event loop.
+                    if (cell)
+                        QTest::qWaitFor([&cell] { return !cell || !cell->isVisible(); }, CONDITION_WAIT_MS);
+                    QCoreApplication::processEvents();
                 };
                 act(field, confirm);
                 // The grid shows amounts in the currency's decimals too.
@@ -1064,8 +1068,8 @@ void TestCurrencyDecimals::zeroInEveryCurrency_data()
 }
 
 // Zero is an amount in every currency: with a tax rule, a free product typed in either box is
-// saved, its other box showing zero in the currency's decimals, and a combination without impact (the default, as stored now
-// or before) is OK'd as it opens.
+// saved, its other box showing zero in the currency's decimals, and a combination without
+// impact (the default, as stored now or before) is OK'd as it opens.
 void TestCurrencyDecimals::zeroInEveryCurrency()
 {
     QFETCH(QString, currency);
