@@ -71,6 +71,16 @@ QString CurrencyUtils::exactPriceToolTip(double amount, const QString& currency)
     return ownDecimals(amount) > currencyDecimals(currency) ? formatExactPrice(amount, currency) : QString();
 }
 
+QString CurrencyUtils::symbolThenAmount(const QString& symbol, const QString& amount)
+{
+    if (!symbol.isRightToLeft())
+        return symbol + QLatin1Char(' ') + amount;
+    const QChar leftToRight(0x2066);
+    const QChar firstStrong(0x2068);
+    const QChar pop(0x2069);
+    return leftToRight + (firstStrong + symbol + pop) + QLatin1Char(' ') + (leftToRight + amount + pop) + pop;
+}
+
 int CurrencyUtils::ownDecimals(double amount)
 {
     if (!std::isfinite(amount))
@@ -168,9 +178,4 @@ int CurrencyUtils::currencyDecimals(const QString& code)
     if (codesWithDecimals(3).contains(upper))
         return 3;
     return 2;
-}
-
-QString CurrencyUtils::formatAmountForInput(double amount, int decimals)
-{
-    return StringUtils::compactNumber(roundAmount(amount, decimals));
 }

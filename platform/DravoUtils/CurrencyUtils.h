@@ -27,6 +27,12 @@ public:
     // formatExactPrice when `amount` has more decimals than its currency; empty when formatPrice
     // shows it whole.
     static QString exactPriceToolTip(double amount, const QString& currency);
+    // The currency sign `symbol`, then `amount` (a text, signed or not): "€ +4.50". Next to a
+    // right-to-left sign (the dinar's) the digits would be taken right to left too, the amount's
+    // own sign drawn after them ("1.364+ د.ك."): the sign and the amount are then each isolated
+    // (U+2068 and U+2066 ... U+2069) and so is the whole, left to right, so that a cell, a
+    // tooltip or a label draws the currency's sign, then the amount's, then its digits.
+    static QString symbolThenAmount(const QString& symbol, const QString& amount);
     // The decimals `amount` has, up to six (what is beyond is float noise): 0 for 20, 1 for 10.5.
     static int ownDecimals(double amount);
     // `amount` rounded to `decimals` decimals, half away from zero, on its decimal value: the
@@ -53,7 +59,4 @@ public:
     static int currencyDecimals(const QString& code);
     // The codes whose currency has `decimals` decimals, among those that have not two.
     static QStringList codesWithDecimals(int decimals);
-    // `amount` rounded to `decimals` digits, written as for an input field: no trailing zeros
-    // ("20", "21.5"), "0" for zero.
-    static QString formatAmountForInput(double amount, int decimals);
 };

@@ -3,6 +3,7 @@
 
 #include "AdvancedSearchProperties.h"
 #include "ColumnDef.h"
+#include "CurrencyUtils.h"
 #include "DBViewHeader.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
@@ -117,7 +118,7 @@ QString formatValue(const QVariant& value, int code)
     case FormatingValueProperty::DISPLAY_INTEGER:
         return QString::number(value.toLongLong());
     case FormatingValueProperty::DISPLAY_AMOUNT:
-        return QLocale().toString(value.toDouble(), 'f', 2);
+        return CurrencyUtils::formatAmount(value.toDouble(), 2);
     default:
         return value.toString();
     }

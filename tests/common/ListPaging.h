@@ -1,5 +1,6 @@
 #pragma once
 // Reading every row of a list view (DBViewModel) the way the user does: by scrolling.
+#include "ConditionWait.h"
 #include "DBViewModel.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,13 @@
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
+
+// Whether the list's read (its ids, on its reading thread) has ended, waited for as long as a
+// loaded machine may need: until then its rows are the former request's.
+inline bool listReadDone(const DBViewModel* rows)
+{
+    return QTest::qWaitFor([rows] { return !rows->isReading(); }, CONDITION_WAIT_MS);
+}
 
 // Scrolls `table` to its end until its model has no more rows to fetch (at most 20 times).
 inline void scrollToEnd(QTableView* table)

@@ -400,7 +400,10 @@ void ReportDocumentExporter::appendAmount(QByteArray& line, double number, int d
     if (decimals >= 0) {
         static const double SCALES[] = {1, 10, 100, 1000};
         const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
-        const double scaled = std::round(number * scale);
+        // Rounded on its decimal value, as the lists show it (1.005 gives 1.01, where the double
+        // 1.00499.. would give 1.00); the product is then a whole number, which std::round
+        // takes exactly.
+        const double scaled = std::round(CurrencyUtils::roundAmount(number, decimals) * scale);
         if (decimals < 4 && appendScaled(line, scaled, decimals, mDecimalSeparator))
             return;
         number = scaled / scale;

@@ -62,6 +62,11 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
         tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
             .arg(labelAmountHT(), QString::number(AMOUNT_MAX, 'f', 0))
             .arg(doublePrecision()));
+    const InputValidator::TextFunction plain = price->preformatMethod();
+    price->setPreformatMethod([plain](QString& text) {
+        plain(text);
+        writeAsAmount(text);
+    });
     field(F_PRICE)->setFieldValidator(price);
 
     f = field(F_META_TITLE);
@@ -192,7 +197,15 @@ InputValidator* FormProduct::amountValidator(const QString& fieldLabel, double b
 
 QString FormProduct::amountText(double amount)
 {
-    return StringUtils::compactNumber(amount);
+    return CurrencyUtils::formatExactAmount(amount, priceDecimals());
+}
+
+void FormProduct::writeAsAmount(QString& text)
+{
+    bool ok = false;
+    const double amount = QLocale::c().toDouble(text, &ok);
+    if (ok)
+        text = amountText(amount);
 }
 
 QString FormProduct::defaultCurrency()

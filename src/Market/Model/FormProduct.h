@@ -47,9 +47,12 @@ public:
     // An amount field in the shop's currency named `fieldLabel`: InputValidator::numberValidator
     // with priceDecimals(), its message naming the field, the range and the currency.
     static InputValidator* amountValidator(const QString& fieldLabel, double bottom, double top);
-    // `amount` as an amount field shows it: as stored (up to doublePrecision() decimals, no
-    // trailing zeros), so that showing it never changes it.
+    // `amount` as an amount field shows it: in the currency's decimals at least ("29.00"), with
+    // the stored ones beyond them ("12.3456", up to doublePrecision()), so that showing it never
+    // changes it.
     static QString amountText(double amount);
+    // The number `text` written as amountText() writes it; any other text left as it is.
+    static void writeAsAmount(QString& text);
     static QString labelAmount();
     static QString labelAmountHT();
     // Shown for a product without a name in the editing language.

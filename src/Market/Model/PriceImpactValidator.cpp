@@ -37,5 +37,13 @@ PriceImpactValidator::TextFunction PriceImpactValidator::fixupMethod()
 PriceImpactValidator::TextFunction PriceImpactValidator::preformatMethod()
 {
     const TextFunction preformat = DoubleValidator::preformatMethod(0.0, AMOUNT_TOP, FormProduct::doublePrecision());
-    return [preformat](QString& text) { ImpactNumber::applyToNumber(text, cleanSymbols(text), preformat); };
+    return [preformat](QString& text) {
+        // An amount in the currency's decimals at least; a percentage with its own.
+        const bool percentage = text.endsWith(PERCENT);
+        ImpactNumber::applyToNumber(text, cleanSymbols(text), [&preformat, percentage](QString& number) {
+            preformat(number);
+            if (!percentage)
+                FormProduct::writeAsAmount(number);
+        });
+    };
 }

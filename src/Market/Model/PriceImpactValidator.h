@@ -25,8 +25,9 @@ public:
     // The number inside a price-impact text: without its first leading "+" (or, failing that,
     // "-") and its last "%".
     static QString cleanSymbols(const QString& text);
-    // DoubleValidator's fix-up (resp. pre-format, bounded by the amount's top) applied to the
-    // number; the sign and the "%" stay around it.
+    // DoubleValidator's fix-up (resp. pre-format, bounded by the amount's top, an amount then
+    // written as FormProduct::amountText writes it) applied to the number; the sign and the "%"
+    // stay around it.
     static TextFunction fixupMethod();
     static TextFunction preformatMethod();
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "CurrencyUtils.h"
+#include "DrawnOrder.h"
 
 #include <QtTest>
 
@@ -43,6 +44,8 @@ private slots:
     void exactPriceToolTip_data();
     void exactPriceToolTip();
     void currencySymbolDrawn();
+    void signedAmountAfterTheCurrencySign_data();
+    void signedAmountAfterTheCurrencySign();
     void roundAmount_data();
     void roundAmount();
     void priceWithTaxTies_data();
@@ -116,6 +119,32 @@ void TestCurrencyUtils::currencySymbolDrawn()
 {
     QCOMPARE(CurrencyUtils::currencySymbol(QStringLiteral("JPY"), QLocale::CurrencySymbol), QString(QChar(0x00A5)));
     QCOMPARE(CurrencyUtils::currencySymbol(QStringLiteral("EUR"), QLocale::CurrencySymbol), QString(QChar(0x20AC)));
+}
+
+void TestCurrencyUtils::signedAmountAfterTheCurrencySign_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("euro") << "EUR" << "+4.50";
+    QTest::newRow("dinar, positive") << "KWD" << "+1.364";
+    QTest::newRow("dinar, negative") << "KWD" << "-1.364";
+    QTest::newRow("dinar, exact value") << "KWD" << "-1.363636";
+    QTest::newRow("dinar, whole") << "KWD" << "+12";
+}
+
+// The currency's sign, then the amount's sign, then its digits: as the text holds them, and as
+// they are drawn whichever way the line runs. The dinar's Arabic sign drew "1.364+ د.ك.".
+void TestCurrencyUtils::signedAmountAfterTheCurrencySign()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, amount);
+    const QString symbol = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
+    const QString text = CurrencyUtils::symbolThenAmount(symbol, amount);
+    QCOMPARE(withoutIsolates(text), symbol + QLatin1Char(' ') + amount);
+    if (!symbol.isRightToLeft())
+        QCOMPARE(text, withoutIsolates(text));
+    const QString problem = signDrawnFirstProblem(text, symbol);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestCurrencyUtils::roundAmount_data()

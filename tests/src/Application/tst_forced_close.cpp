@@ -615,8 +615,13 @@ void TestForcedClose::sigtermDuringWork()
         QFAIL(qPrintable(QStringLiteral("the work did not start; log:\n") + home.log().right(3000)
                          + QString::fromUtf8(program.readAllStandardError().right(2000))));
     }
+    // The program says it works once its work has run 300 ms; the host holds it once this side's
+    // event loop has taken its connection (an FTP client then waits for a greeting that never comes).
     if (work == ForcedWork::Synchronisation || work == ForcedWork::ServerJoin || work == ForcedWork::ServerInstall)
-        QVERIFY2(host.held() > 0, "the host was never reached");
+        QVERIFY2(QTest::qWaitFor([&] { return host.held() > 0 || program.state() != QProcess::Running; },
+                                 CONDITION_WAIT_MS)
+                     && host.held() > 0,
+                 "the host was never reached");
 
     QElapsedTimer ended;
     ended.start();

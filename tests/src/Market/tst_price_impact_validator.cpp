@@ -3,6 +3,7 @@
 // fix-up and pre-format functions that keep the sign and the percent sign.
 #include "TestMain.h"
 
+#include "FormProduct.h"
 #include "PriceImpactValidator.h"
 
 #include <QtTest>
@@ -100,13 +101,15 @@ void TestPriceImpactValidator::fixupAndPreformat_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("fixed");
     QTest::addColumn<QString>("preformatted");
-    QTest::newRow("plus kept") << "+03.10" << "+3.10" << "+3.1";
+    // An amount in at least the currency's decimals (EUR: two), a percentage with its own.
+    QTest::newRow("plus kept") << "+03.10" << "+3.10" << "+3.10";
     QTest::newRow("minus and percent kept") << "-007%" << "-7%" << "-7%";
     QTest::newRow("percentage rounded to six decimals") << "+2.1234567%" << "+2.1234567%" << "+2.123457%";
     QTest::newRow("amount shown as stored") << "+2.126" << "+2.126" << "+2.126";
     QTest::newRow("amount rounded to six decimals") << "+2.1234567" << "+2.1234567" << "+2.123457";
     QTest::newRow("no integer part") << ".5%" << "0.5%" << "0.5%";
-    QTest::newRow("trailing point") << "-3." << "-3" << "-3";
+    QTest::newRow("trailing point") << "-3." << "-3" << "-3.00";
+    QTest::newRow("whole percentage") << "-3%" << "-3%" << "-3%";
     QTest::newRow("empty") << "" << "" << "";
     QTest::newRow("sign alone") << "+" << "+" << "+";
 }
@@ -116,6 +119,7 @@ void TestPriceImpactValidator::fixupAndPreformat()
     QFETCH(QString, input);
     QFETCH(QString, fixed);
     QFETCH(QString, preformatted);
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
     QString text = input;
     PriceImpactValidator::fixupMethod()(text);
     QCOMPARE(text, fixed);

@@ -6,6 +6,7 @@
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
+#include "ListPaging.h"
 #include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -58,6 +59,7 @@ namespace {
 QStringList listedTexts(NexaDBView* view, const QString& field)
 {
     DBViewModel* rows = view->dbView()->model();
+    listReadDone(rows);
     if (rows->totalRowCount() > 0)
         rows->ensureRowFetched(rows->totalRowCount() - 1);
     QStringList texts;
@@ -71,6 +73,7 @@ QStringList listedTexts(NexaDBView* view, const QString& field)
 int rowOf(NexaDBView* view, const QString& field, const QString& value)
 {
     DBViewModel* rows = view->dbView()->model();
+    listReadDone(rows);
     if (rows->totalRowCount() > 0)
         rows->ensureRowFetched(rows->totalRowCount() - 1);
     for (int row = 0; row < rows->fetchedRowCount(); ++row) {
@@ -344,7 +347,7 @@ void TestOrdersLists::paymentSortReadsEachCodeByItsIndex()
     mOrders->setSearchText(QString());
     mOrders->reload();
     DBViewModel* rows = mOrders->dbView()->model();
-    QTRY_VERIFY(!rows->isReading());
+    QVERIFY(listReadDone(rows));
     const QString key = rows->modelViewIndexDef()->columns().at(1)->fieldDefs().first()->fieldRefs().first().sortKey();
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         const QString direction = order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -508,10 +511,12 @@ void TestOrdersLists::keywordSearch()
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(listReadDone(mOrders->dbView()->model()));
     QCOMPARE(mOrders->dbView()->model()->totalRowCount(), found.size());
     QCOMPARE(listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER), found);
     QCOMPARE(tableRows(TableOrder::TABLE_NAME), orders);
     mOrders->setSearchText(QString());
+    QVERIFY(listReadDone(mOrders->dbView()->model()));
     QCOMPARE(mOrders->dbView()->model()->totalRowCount(), orders);
 }
 
@@ -525,6 +530,7 @@ void TestOrdersLists::customersKeywordSearch()
     mCustomers->setSearchText(QString::fromUtf8("LYÓN"));
     QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
     mCustomers->setSearchText(QStringLiteral("example.com"));
+    QVERIFY(listReadDone(mCustomers->dbView()->model()));
     QCOMPARE(mCustomers->dbView()->model()->totalRowCount(), 3);
     mCustomers->setSearchText(QString());
 }
@@ -590,6 +596,7 @@ void TestOrdersLists::advancedSearch()
     QCOMPARE(listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER), found);
     QVERIFY(mOrders->filterIndicator()->isVisible());
     merchantClick(mOrders->clearFilterButton(), Qt::LeftButton);
+    QVERIFY(listReadDone(mOrders->dbView()->model()));
     QCOMPARE(mOrders->dbView()->model()->totalRowCount(), tableRows(TableOrder::TABLE_NAME));
 }
 
@@ -604,6 +611,7 @@ void TestOrdersLists::choiceValueIsBound()
         criteria.setChoice(true, hostile);
         filter->setCriteria(criteria);
         mOrders->reload();
+        QVERIFY(listReadDone(mOrders->dbView()->model()));
         QCOMPARE(mOrders->dbView()->model()->totalRowCount(), 0);
     }
     filter->clear();

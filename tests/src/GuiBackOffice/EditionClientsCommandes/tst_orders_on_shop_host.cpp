@@ -7,6 +7,7 @@
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "DemoShopOnHost.h"
+#include "ListPaging.h"
 #include "MessageBoxAnswer.h"
 #include "MissingPart.h"
 #include "ModalWidgets.h"
@@ -55,6 +56,7 @@ QString shopTime(const QDate& day, const QTime& time)
 QStringList shownOrderCells(DBViewOrders* view, int column)
 {
     DBViewModel* rows = view->dbView()->model();
+    listReadDone(rows);
     if (rows->totalRowCount() > 0)
         rows->ensureRowFetched(rows->totalRowCount() - 1);
     QStringList cells;
@@ -267,6 +269,7 @@ void TestOrdersOnShopHost::searches()
     QVERIFY(searchFor(TableOrder::orderStatusTranlation(TableOrder::PAYMENT_SUCCESS), wire));
     QCOMPARE(shownOrderCells(list, 3), QStringList{});
     merchantClick(list->clearFilterButton(), Qt::LeftButton);
+    QVERIFY(listReadDone(list->dbView()->model()));
     QCOMPARE(list->rowCount(), 3);
 }
 

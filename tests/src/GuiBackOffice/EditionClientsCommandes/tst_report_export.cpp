@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 
+#include "CurrencyUtils.h"
 #include "DocumentDef.h"
 #include "ExportGlobalSettings.h"
 #include "ReportDocumentExporter.h"
@@ -78,6 +79,40 @@ bool exportReport(const QString& path, ExportGlobalSettings::TypeReport type, co
     return done;
 }
 
+// The cell of `field` in the orders report of an order of its own day whose `field` holds the
+// SQL literal `stored`, in `currency`; the order is removed again.
+QByteArray exportedCell(const QString& field, const QString& stored, const QString& currency)
+{
+    // Out of the other reports' intervals.
+    const QDate day(2030, 6, 1);
+    const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("odd")},
+                                        {TableOrder::F_CURRENCY, currency}});
+    if (id <= 0 || !setCreationTime(TableOrder::TABLE_NAME, id, QDateTime(day, QTime(12, 0))))
+        return "order not saved";
+    const NetSqlTable* orders = reportTable(MarketDatabaseModel::DOCUMENT_ORDER);
+    QSqlQuery update(db()->database());
+    const QString idName = orders->fieldId()->sqlName();
+    if (!update.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                         .arg(orders->sqlName(), orders->getField(field)->sqlName(), stored, idName)
+                         .arg(id)))
+        return update.lastError().text().toUtf8();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ReportDocumentExporter exporter(&buffer, db()->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, {field},
+                                    orders, QStringLiteral(";"), QStringLiteral(","));
+    ExportDocumentSettings settings;
+    settings.mFiltering.mStart = day;
+    settings.mFiltering.mEnd = day;
+    exporter.setFiltering_settings(settings);
+    const bool written = exporter.readRecords() && exporter.write();
+    const QByteArray line = buffer.data().split('\n').value(1);
+    update.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), idName).arg(id));
+    const QByteArray end = ';' + QByteArray::number(id) + ';';
+    if (!written || !line.endsWith(end))
+        return "not written: " + line;
+    return line.left(line.size() - end.size());
+}
+
 } // namespace
 
 class TestReportExport : public QObject
@@ -93,6 +128,8 @@ private slots:
     void cellFormats();
     void cellsStoredAsAnotherKind_data();
     void cellsStoredAsAnotherKind();
+    void amountsRoundedOnTheirDecimalValue_data();
+    void amountsRoundedOnTheirDecimalValue();
     void identifierColumnAndUnknownNames();
     void emptyIntervalWritesHeaderOnly();
     void refusedWriteIsReported();
@@ -294,29 +331,38 @@ void TestReportExport::cellsStoredAsAnotherKind()
     QFETCH(QString, field);
     QFETCH(QString, stored);
     QFETCH(QByteArray, cell);
-    // An order of its own day, out of the other reports' intervals.
-    const QDate day(2030, 6, 1);
-    const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("odd")},
-                                        {TableOrder::F_CURRENCY, QStringLiteral("EUR")}});
-    QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, QDateTime(day, QTime(12, 0))));
-    const NetSqlTable* orders = reportTable(MarketDatabaseModel::DOCUMENT_ORDER);
-    QSqlQuery update(db()->database());
-    QVERIFY2(update.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
-                             .arg(orders->sqlName(), orders->getField(field)->sqlName(), stored,
-                                  orders->fieldId()->sqlName())
-                             .arg(id)),
-             qPrintable(update.lastError().text()));
+    QCOMPARE(exportedCell(field, stored, QStringLiteral("EUR")), cell);
+}
+
+void TestReportExport::amountsRoundedOnTheirDecimalValue_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::addColumn<QByteArray>("cell");
+    // Each a hair under its half as a double: rounded on the double, 1.005 gave 1.00.
+    QTest::newRow("1.005 EUR") << "EUR" << "1.005" << QByteArray("1,01");
+    QTest::newRow("10.075 EUR") << "EUR" << "10.075" << QByteArray("10,08");
+    QTest::newRow("-10.075 EUR") << "EUR" << "-10.075" << QByteArray("-10,08");
+    QTest::newRow("2.675 EUR") << "EUR" << "2.675" << QByteArray("2,68");
+    QTest::newRow("1.0005 KWD") << "KWD" << "1.0005" << QByteArray("1,001");
+    QTest::newRow("2.5 JPY") << "JPY" << "2.5" << QByteArray("3");
+    QTest::newRow("-0.004 EUR") << "EUR" << "-0.004" << QByteArray("0");
+}
+
+// An order's amount is written in its currency's decimals by the rule the lists show it with.
+void TestReportExport::amountsRoundedOnTheirDecimalValue()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, cell);
+    QCOMPARE(exportedCell(TableOrder::F_TOTAL_PAID, stored, currency), cell);
+    // A cell written from a value, as the page's preview writes it.
     QBuffer buffer;
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    ReportDocumentExporter exporter(&buffer, db()->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, {field},
-                                    orders, QStringLiteral(";"), QStringLiteral(","));
-    ExportDocumentSettings settings;
-    settings.mFiltering.mStart = day;
-    settings.mFiltering.mEnd = day;
-    exporter.setFiltering_settings(settings);
-    QVERIFY(exporter.readRecords() && exporter.write());
-    QCOMPARE(buffer.data().split('\n').value(1), cell + ';' + QByteArray::number(id) + ';');
-    QVERIFY(update.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), orders->fieldId()->sqlName()).arg(id)));
+    ReportDocumentExporter exporter(&buffer, db()->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, {},
+                                    reportTable(MarketDatabaseModel::DOCUMENT_ORDER), QStringLiteral(";"),
+                                    QStringLiteral(","));
+    QCOMPARE(exporter.formatValue(stored.toDouble(), FieldTypeDef::TypeDouble, CurrencyUtils::currencyDecimals(currency)),
+             QString::fromLatin1(cell));
 }
 
 // Without the identifier it comes last; names of nothing, and the password hash, give nothing.

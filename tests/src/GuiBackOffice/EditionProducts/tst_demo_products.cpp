@@ -1,6 +1,7 @@
 // The demo shops the build makes, in the products frame: their products are in their
 // categories (the advanced search finds them) and show the stock they were given.
 #include "MissingPart.h"
+#include "ListPaging.h"
 #include "ShopDocumentTypes.h"
 #include "TestMain.h"
 
@@ -154,6 +155,7 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
         QVERIFY(checked);
 
         DBViewModel* rows = view->dbView()->model();
+        QVERIFY(listReadDone(rows));
         QCOMPARE(rows->totalRowCount(), names.size());
         QVERIFY(rows->ensureRowFetched(rows->totalRowCount() - 1));
         QMap<QString, QString> listed;
@@ -166,6 +168,7 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
 
         merchantClick(view->clearFilterButton(), Qt::LeftButton);
         QVERIFY(!view->filterIndicator()->isVisible());
+        QVERIFY(listReadDone(rows));
         QCOMPARE(rows->totalRowCount(), linked.second);
         frame.reject();
     }

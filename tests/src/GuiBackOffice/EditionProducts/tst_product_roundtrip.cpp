@@ -343,7 +343,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         rules->setFocus();
         while (rules->currentIndex() != target)
             QTest::keyClick(rules, rules->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        QCOMPARE(including->text(), QStringLiteral("15"));
+        QCOMPARE(including->text(), QStringLiteral("15.00"));
         QCOMPARE(excluding->text(), QStringLiteral("12,5"));
 
         // Delivery: dimensions, weight and two of the three ways.
@@ -439,7 +439,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
     QCOMPARE(general->treeCategories()->checkedCategories(), (QList<long long>{shoes, boots}));
     QCOMPARE(general->defaultCategory().toLongLong(), boots);
     QCOMPARE(shownNumber(named<LineEdit>(*price, "edit_amount_ht")), 12.5);
-    QCOMPARE(named<LineEdit>(*price, "edit_amount_ttc")->text(), QStringLiteral("15"));
+    QCOMPARE(named<LineEdit>(*price, "edit_amount_ttc")->text(), QStringLiteral("15.00"));
     QCOMPARE(named<QComboBox>(*price, "cb_tva_rule")->currentText(), QStringLiteral("Normal"));
     QCOMPARE(shownNumber(named<LineEdit>(*delivery, "edit_width")), 30.0);
     QCOMPARE(shownNumber(named<LineEdit>(*delivery, "edit_height")), 12.5);
@@ -496,7 +496,8 @@ void TestProductRoundTrip::newcomerAddsProductFromProductsFrame()
                     typeText(editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name")), name);
                     auto* price = editor->findChild<TabPrice*>();
                     editor->tabWidget()->setCurrentWidget(price);
-                    QTest::keyClicks(price->findChild<LineEdit*>(QStringLiteral("edit_amount_ht")), QStringLiteral("39,90"));
+                    // The new product's price shows "0.00": the merchant types over it.
+                    retype(price->findChild<LineEdit*>(QStringLiteral("edit_amount_ht")), QStringLiteral("39,90"));
                     // Back with changes asks whether to save: Yes saves and closes (the OK road).
                     onNextModal<QMessageBox>(
                         [&](QMessageBox* box) {

@@ -3,6 +3,7 @@
 // index kept in step with saves, removals and copies and made again for a new folding, and the
 // advanced filter (category subtree, creation dates, price) which the frame keeps from one
 // opening to the next.
+#include "ListPaging.h"
 #include "ShopDocumentTypes.h"
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -69,6 +70,7 @@ QSet<QString> names(const QStringList& list)
 QSet<QString> searchedNames(DBViewProducts& view)
 {
     DBViewModel* rows = view.dbView()->model();
+    listReadDone(rows);
     rows->ensureRowFetched(rows->totalRowCount() - 1);
     QSet<QString> found;
     for (int row = 0; row < rows->fetchedRowCount(); ++row)

@@ -318,6 +318,7 @@ Button* toolbarButton(FrameEditionProducts& frame, const QString& text)
 QSet<QString> listedNames(DBViewProducts& view)
 {
     DBViewModel* rows = view.dbView()->model();
+    listReadDone(rows);
     rows->ensureRowFetched(rows->totalRowCount() - 1);
     QSet<QString> names;
     for (int row = 0; row < rows->fetchedRowCount(); ++row)
@@ -562,11 +563,13 @@ void TestProductsList::hostileSearch()
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(listReadDone(mView->dbView()->model()));
     QCOMPARE(mView->dbView()->model()->totalRowCount(), expected.size());
     QCOMPARE(listedNames(*mView), QSet<QString>(expected.begin(), expected.end()));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
 
     mView->setSearchText(QString());
+    QVERIFY(listReadDone(mView->dbView()->model()));
     QCOMPARE(mView->dbView()->model()->totalRowCount(), products);
 }
 
@@ -594,6 +597,7 @@ void TestProductsList::categoryFilterListsLinkedProducts()
     QVERIFY(filter);
     filter->setCheckedCategories({category.sqlId()});
     mView->reload();
+    QVERIFY(listReadDone(mView->dbView()->model()));
     QCOMPARE(mView->dbView()->model()->totalRowCount(), 4);
     QCOMPARE(listedNames(*mView), (QSet<QString> {"Cap", "Hat", "Beanie", "Beret"}));
     QVERIFY(mView->filterIndicator()->isVisible());
@@ -1312,12 +1316,14 @@ void TestProductsList::listStaysConsistentOverManyPages()
         }
     }
     view->setSearchText(QStringLiteral("Bulk"));
+    QVERIFY(listReadDone(rows));
     QCOMPARE(rows->totalRowCount(), bulk);
     checkRowsUnique(rows);
 
     auto* filter = dynamic_cast<AdvancedSearchPropertiesProducts*>(view->searchProperties());
     filter->setCheckedCategories({category.sqlId()});
     view->reload();
+    QVERIFY(listReadDone(rows));
     QCOMPARE(rows->totalRowCount(), inCategory);
     checkRowsUnique(rows);
 
@@ -1325,6 +1331,7 @@ void TestProductsList::listStaysConsistentOverManyPages()
     view->dbView()->setSelectedDocIds(removed);
     onNextWindow<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); });
     view->removeSelectedDocuments();
+    QVERIFY(listReadDone(rows));
     QCOMPARE(rows->totalRowCount(), inCategory - 2);
     checkRowsUnique(rows);
     for (const DocumentID& id : removed)
@@ -1351,6 +1358,7 @@ void TestProductsList::selectAllTakesEveryRowOfTheList()
     DBViewProducts* view = frame.viewProducts();
     view->setSearchText(QStringLiteral("Lot "));
     DBViewModel* rows = view->dbView()->model();
+    QVERIFY(listReadDone(rows));
     QCOMPARE(rows->totalRowCount(), lot);
     QVERIFY(rows->fetchedRowCount() < lot);
 
@@ -2434,6 +2442,7 @@ void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
 void TestProductsList::styleOptionsFilledAsQtFillsThem()
 {
     mView->setSearchText(QString());
+    QVERIFY(listReadDone(mView->dbView()->model()));
     QTableView* table = mView->dbView()->tableView();
     QVERIFY(table->model()->rowCount() >= 17);
     int pictures = 0;

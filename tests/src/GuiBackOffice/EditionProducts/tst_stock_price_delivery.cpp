@@ -218,18 +218,19 @@ void TstStockPriceDelivery::synchronizer_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("other");
 
-    QTest::newRow("20% from excluding") << 20.0 << false << "100" << "120";
-    QTest::newRow("20% from including") << 20.0 << true << "120" << "100";
-    QTest::newRow("decimal comma") << 20.0 << false << "12,5" << "15";
+    // The other field in the currency's decimals (EUR: two), as the lists show amounts.
+    QTest::newRow("20% from excluding") << 20.0 << false << "100" << "120.00";
+    QTest::newRow("20% from including") << 20.0 << true << "120" << "100.00";
+    QTest::newRow("decimal comma") << 20.0 << false << "12,5" << "15.00";
     QTest::newRow("grouped thousands") << 20.0 << false << "1,234.50" << "";
-    QTest::newRow("minus sign is a prefix") << 20.0 << false << "-5" << "-6";
-    QTest::newRow("prefix and suffix kept") << 10.0 << false << "ab 10 cd" << "ab 11 cd";
+    QTest::newRow("minus sign is a prefix") << 20.0 << false << "-5" << "-6.00";
+    QTest::newRow("prefix and suffix kept") << 10.0 << false << "ab 10 cd" << "ab 11.00 cd";
     QTest::newRow("empty") << 20.0 << false << "" << "";
     QTest::newRow("no number") << 20.0 << false << "abc" << "";
     QTest::newRow("letters inside") << 20.0 << false << "1x2" << "";
-    QTest::newRow("zero with comma") << 20.0 << true << "0,00" << "0";
-    QTest::newRow("zero from excluding") << 20.0 << false << "0" << "0";
-    QTest::newRow("negative rate counts as 0") << -10.0 << false << "50.50" << "50.5";
+    QTest::newRow("zero with comma") << 20.0 << true << "0,00" << "0.00";
+    QTest::newRow("zero from excluding") << 20.0 << false << "0" << "0.00";
+    QTest::newRow("negative rate counts as 0") << -10.0 << false << "50.5" << "50.50";
 }
 
 void TstStockPriceDelivery::synchronizer()
@@ -323,14 +324,14 @@ void TstStockPriceDelivery::synchronizerRateChange()
     PriceFieldSynchronizerAccordingTax synchronizer;
     synchronizer.init(&excluding, &including);
     QTest::keyClicks(&excluding, QStringLiteral("12,5"));
-    QCOMPARE(including.text(), QStringLiteral("12.5"));
+    QCOMPARE(including.text(), QStringLiteral("12.50"));
     // The price shown as null or not reads the decimal comma as the form stores it.
     QCOMPARE(synchronizer.currentPriceHT(), 12.5);
 
     QSignalSpy modified(&synchronizer, &PriceFieldSynchronizerAccordingTax::modified);
     synchronizer.setTax(20);
     QCOMPARE(excluding.text(), QStringLiteral("12,5"));
-    QCOMPARE(including.text(), QStringLiteral("15"));
+    QCOMPARE(including.text(), QStringLiteral("15.00"));
     QCOMPARE(modified.count(), 0);
     QVERIFY(excluding.suffix().contains(QStringLiteral("€")));
 }
@@ -766,7 +767,7 @@ void TstStockPriceDelivery::taxRuleSaved()
         QVERIFY(combo->count() >= 3);
         QCOMPARE(combo->itemData(0).toLongLong(), -1LL);
         QCOMPARE(combo->currentText(), QStringLiteral("Normal"));
-        QCOMPARE(including->text(), QStringLiteral("120"));
+        QCOMPARE(including->text(), QStringLiteral("120.00"));
         frame.tabWidget()->setCurrentWidget(tab);
         frame.show();
         QVERIFY(!nullLabel->isVisible());
@@ -775,13 +776,13 @@ void TstStockPriceDelivery::taxRuleSaved()
         const int target = combo->findData(QVariant::fromValue<qlonglong>(reduced));
         while (combo->currentIndex() != target)
             QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        QCOMPARE(including->text(), QStringLiteral("105.5"));
+        QCOMPARE(including->text(), QStringLiteral("105.50"));
         QVERIFY(frame.form()->isModified());
 
         // A price typed including tax: the price excluding tax is the one stored.
         including->selectAll();
         QTest::keyClicks(including, QStringLiteral("211"));
-        QCOMPARE(tab->findChild<LineEdit*>(QStringLiteral("edit_amount_ht"))->text(), QStringLiteral("200"));
+        QCOMPARE(tab->findChild<LineEdit*>(QStringLiteral("edit_amount_ht"))->text(), QStringLiteral("200.00"));
         QVERIFY(frame.saveProperties());
     }
     DocumentProduct reloaded(db(), -1);

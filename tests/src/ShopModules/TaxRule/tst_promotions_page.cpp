@@ -333,7 +333,7 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
     promoInDialog<EditPromoCartRuleDialog>(promoPageButton(page, "cart", 3), [&](EditPromoCartRuleDialog* dialog) {
         QVERIFY(!dialog->findChild<QGroupBox*>(QStringLiteral("groupBox_discount_code"))->isVisible());
         auto* value = dialog->findChild<LineEdit*>(QStringLiteral("edit_discount_value"));
-        QCOMPARE(value->text(), QStringLiteral("5.5"));
+        QCOMPARE(value->text(), QStringLiteral("5.50"));
         promoRetype(value, QStringLiteral("7.25"));
         promoClickBox(dialog, QDialogButtonBox::Ok);
     });
@@ -720,7 +720,7 @@ void TestPromotionsPage::reopenedRuleShowsWhatWasStored()
     auto* value = dialog.findChild<LineEdit*>(QStringLiteral("edit_discount_value"));
     QCOMPARE(value->text(), QStringLiteral("19.99"));
     QCOMPARE(value->suffix(), QStringLiteral("€"));
-    QCOMPARE(dialog.findChild<LineEdit*>(QStringLiteral("edit_minimum_cart_amount_ht"))->text(), QStringLiteral("0.1"));
+    QCOMPARE(dialog.findChild<LineEdit*>(QStringLiteral("edit_minimum_cart_amount_ht"))->text(), QStringLiteral("0.10"));
     QCOMPARE(dialog.timeStartEdit()->time(), QTime(8, 15));
     QCOMPARE(dialog.timeEndEdit()->time(), QTime(18, 45));
     // Switching to the percentage and back shows each value as it was.

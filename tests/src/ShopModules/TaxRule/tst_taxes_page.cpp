@@ -329,12 +329,12 @@ void TestTaxesPage::ruleSetMadeThroughFrame()
         auto* including = tab->findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"));
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->currentData().toLongLong(), -1LL);
-        QCOMPARE(including->text(), QStringLiteral("120"));
+        QCOMPARE(including->text(), QStringLiteral("120.00"));
         const int chosen = combo->findData(QVariant::fromValue<qlonglong>(id));
         QCOMPARE(combo->itemText(chosen), QStringLiteral("EU VAT"));
         combo->setCurrentIndex(chosen);
         emit combo->activated(chosen);
-        QCOMPARE(including->text(), QStringLiteral("120"));
+        QCOMPARE(including->text(), QStringLiteral("120.00"));
         QVERIFY(editor.saveProperties());
     }
     DocumentProduct reloaded(db(), -1);
@@ -420,7 +420,7 @@ void TestTaxesPage::movedRuleBecomesDefault()
     QVERIFY(product.saveAndMarkAsUpdated());
     FrameEditOneProduct editor(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
     QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cb_tva_rule"))->currentData().toLongLong(), -1LL);
-    QCOMPARE(editor.findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"))->text(), QStringLiteral("105.5"));
+    QCOMPARE(editor.findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"))->text(), QStringLiteral("105.50"));
 }
 
 // A save that fails is told; the frame stays open unless the merchant leaves, and saves once

@@ -4,6 +4,7 @@
 // page) says, with tax computed
 // by the one rule from the stored price without tax and the product's tax rule (20 % in the
 // demo's country), ties on half a cent rounded up; no price on the page has more decimals.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
 #include "MerchantClicks.h"
@@ -147,7 +148,7 @@ void TestStorefrontPricesOnHost::pricesAsTheSettingSays()
         QComboBox* combo = frame.page()->comboDisplayPrices();
         frame.activateWindow();
         combo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(combo->hasFocus());
+        TM_TRY_VERIFY(combo->hasFocus());
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < combo->findData(display); ++i)
             QTest::keyClick(combo, Qt::Key_Down);

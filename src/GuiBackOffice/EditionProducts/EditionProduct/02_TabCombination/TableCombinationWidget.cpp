@@ -101,14 +101,12 @@ bool impactAmount(const QVariant& value, QString* text, double* amount)
     return ok;
 }
 
-// The currency's sign, then `amount`. A right-to-left sign (an Arabic one) would turn the cell
-// right to left, the sign after the amount and its minus misplaced: the text is isolated left to
-// right.
+// The currency's sign, then `amount`, its own sign before its digits whichever way the
+// currency's sign is written.
 QString withSymbol(const QString& amount)
 {
-    const QString symbol = CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol);
-    const QString text = symbol + QLatin1Char(' ') + amount;
-    return symbol.isRightToLeft() ? QChar(0x2066) + text + QChar(0x2069) : text;
+    return CurrencyUtils::symbolThenAmount(
+        CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol), amount);
 }
 
 } // namespace

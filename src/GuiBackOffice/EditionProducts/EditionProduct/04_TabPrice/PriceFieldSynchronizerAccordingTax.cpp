@@ -137,13 +137,14 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
         // A percentage of the price is the same with tax and without.
         target->setText(text);
     } else if (direction == COMPUTE_TTC_FROM_HT) {
+        // In the currency's decimals, as the lists show it ("34.80").
         const double result = ProductPrices::priceWithTax(amount, mRate);
-        target->setText(prefix + StringUtils::compactNumber(result) + suffix);
+        target->setText(prefix + CurrencyUtils::formatAmount(result, FormProduct::priceDecimals()) + suffix);
     } else {
         // The price without tax that gives back the typed one, kept to the stored precision
         // and shown in the currency's decimals.
         const double result = ProductPrices::priceWithoutTax(amount, mRate);
-        const QString shown = prefix + CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals()) + suffix;
+        const QString shown = prefix + CurrencyUtils::formatAmount(result, FormProduct::priceDecimals()) + suffix;
         if (auto* edit = qobject_cast<LineEdit*>(target))
             edit->setTextForValue(shown, prefix + StringUtils::compactNumber(result) + suffix);
         else

@@ -9,6 +9,7 @@
 #include "02_TabCombination/AttributeShop.h"
 #include "ConditionWait.h"
 #include "DanglingRows.h"
+#include "DrawnOrder.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
@@ -151,6 +152,8 @@ struct AmountWindow
     // The field's value as stored, as text.
     virtual QString stored() const = 0;
     virtual void edit(const FieldAct& act) = 0;
+    // The box with tax beside the field as the window opened, for a window that has one.
+    virtual QString withTax() const { return QString(); }
 };
 
 const DeliveryZoneIdentifier FRANCE(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
@@ -215,9 +218,13 @@ struct DeliveryWindow : AmountWindow
                     return qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget());
                 };
                 const auto confirm = [] {
+                    const QPointer<TableDeliveryCellEditor> cell =
+                        qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget());
                     merchantKey(Qt::Key_Return);
-                    // A refused fee is said once its editor has closed.
-                    QTest::qWait(100);
+                    // A refused fee is said once its cell's editor has closed, from the event loop.
+                    if (cell)
+                        QTest::qWaitFor([&cell] { return !cell || !cell->isVisible(); }, CONDITION_WAIT_MS);
+                    QCoreApplication::processEvents();
                 };
                 act(field, confirm);
                 // The grid shows amounts in the currency's decimals too.
@@ -368,8 +375,13 @@ struct CombinationWindow : AmountWindow
         bool missed = false;
         onNextModal<EditCombinationDialog>(
             [&](EditCombinationDialog* dialog) {
-                mShown = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact"))->text(),
-                          dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact_ttc"))->text()};
+                mShown.clear();
+                mSuffixes.clear();
+                for (const char* name : {"edit_price_impact", "edit_price_impact_ttc"}) {
+                    const auto* box = dialog->findChild<LineEdit*>(QLatin1String(name));
+                    mShown << box->text();
+                    mSuffixes << box->suffix();
+                }
                 act([&] { return dialog->findChild<QLineEdit*>(mField); }, [&] {
                     mTyped = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact"))->text(),
                               dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact_ttc"))->text()};
@@ -386,18 +398,60 @@ struct CombinationWindow : AmountWindow
             QVERIFY(merchantClick(frame->buttonSave()));
     }
 
+    QString withTax() const override { return mShown.value(1); }
+
     qint64 mGroup;
     qint64 mAttribute;
     qint64 mTaxRule;
     QString mField;
     double mPrice = 50.0;
     qint64 mProduct = -1;
-    // The impact's boxes, without tax then with tax: as the dialog opened, as OK was clicked.
+    // The impact's boxes, without tax then with tax: as the dialog opened (and the sign each
+    // draws after its amount), as OK was clicked.
     QStringList mShown;
+    QStringList mSuffixes;
     QStringList mTyped;
     // The combination's row in the product's list of combinations, its texts and tooltips.
     QStringList mListTexts;
     QStringList mListToolTips;
+};
+
+// A product's price without tax, in its editor's price tab, saved by the editor's Save.
+struct ProductWindow : AmountWindow
+{
+    explicit ProductWindow(qint64 taxRule) : mTaxRule(taxRule) {}
+
+    bool seed(const QString& amount) override
+    {
+        DocumentProduct product(db(), lang());
+        product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+        product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Priced ") + amount);
+        product.setValue(FormProduct::F_PRICE, amount.toDouble());
+        product.setValue(taxRuleField(), mTaxRule);
+        if (!product.saveAndMarkAsUpdated())
+            return false;
+        mProduct = product.sqlId();
+        return true;
+    }
+    QString stored() const override { return QString::number(storedPrice(mProduct)); }
+    void edit(const FieldAct& act) override
+    {
+        ProductEditor editor(mProduct);
+        QVERIFY(editor.frame);
+        FrameEditOneProduct* frame = editor.frame.get();
+        QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
+        mWithTax = editor.field("edit_amount_ttc")->text();
+        act([&] { return editor.field("edit_amount_ht"); }, [&] {
+            // Nothing to save once the price was only looked at.
+            if (frame->buttonSave()->isEnabled())
+                merchantClick(frame->buttonSave());
+        });
+    }
+    QString withTax() const override { return mWithTax; }
+
+    qint64 mTaxRule;
+    qint64 mProduct = -1;
+    QString mWithTax;
 };
 
 } // namespace
@@ -412,6 +466,8 @@ private slots:
     void pricesInWholeYen();
     void amountsInCurrencyDecimals_data();
     void amountsInCurrencyDecimals();
+    void amountFieldsShowTheCurrencyDecimals_data();
+    void amountFieldsShowTheCurrencyDecimals();
     void everyPriceWithTaxComesBack();
     void pricesTypedWithTax_data();
     void pricesTypedWithTax();
@@ -425,6 +481,9 @@ private slots:
 private:
     // A tax rule of `rate` percent in the shop's country, made once.
     qint64 taxRule(double rate);
+    // The window of the amount field `field` ("price impact", "delivery fee", ...); the product
+    // price's and the price impact's with the tax rule `taxRule`.
+    std::unique_ptr<AmountWindow> amountWindow(const QString& field, qint64 taxRule);
     QHash<QString, qint64> mTaxRules;
     QTemporaryDir mDir;
     qint64 mColour = -1;
@@ -449,6 +508,17 @@ qint64 TestCurrencyDecimals::taxRule(double rate)
     if (!mTaxRules.contains(name))
         mTaxRules.insert(name, storeTaxRule(db(), name, rate));
     return mTaxRules.value(name);
+}
+
+std::unique_ptr<AmountWindow> TestCurrencyDecimals::amountWindow(const QString& field, qint64 taxRule)
+{
+    if (field.startsWith(QLatin1String("delivery")) || field == QLatin1String("price range"))
+        return std::make_unique<DeliveryWindow>(field == QLatin1String("price range"));
+    if (field.startsWith(QLatin1String("price impact")))
+        return std::make_unique<CombinationWindow>(mColour, mRed, taxRule);
+    if (field == QLatin1String("product price"))
+        return std::make_unique<ProductWindow>(taxRule);
+    return std::make_unique<PromotionWindow>(field == QLatin1String("minimum cart amount"));
 }
 
 void TestCurrencyDecimals::cleanupTestCase()
@@ -587,15 +657,9 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QFETCH(QString, typed);
     QFETCH(QString, label);
     FormProduct::setDefaultCurrency(currency);
-    std::unique_ptr<AmountWindow> window;
-    DeliveryWindow* delivery = nullptr;
-    CombinationWindow* combination = nullptr;
-    if (field.startsWith(QLatin1String("delivery")) || field == QLatin1String("price range"))
-        window.reset(delivery = new DeliveryWindow(field == QLatin1String("price range")));
-    else if (field.startsWith(QLatin1String("price impact")))
-        window.reset(combination = new CombinationWindow(mColour, mRed));
-    else
-        window.reset(new PromotionWindow(field == QLatin1String("minimum cart amount")));
+    const std::unique_ptr<AmountWindow> window = amountWindow(field, -1);
+    auto* delivery = dynamic_cast<DeliveryWindow*>(window.get());
+    auto* combination = dynamic_cast<CombinationWindow*>(window.get());
     QVERIFY(window->seed(stored));
     QCOMPARE(window->stored(), stored);
 
@@ -612,15 +676,25 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QCOMPARE(window->stored(), stored);
     const QString symbol = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
     if (combination) {
-        // The sign before the amount, isolated left to right when the sign is right to left.
-        const auto inCell = [&symbol](const QString& amount) {
-            const QString text = symbol + QLatin1Char(' ') + amount;
-            return symbol.isRightToLeft() ? QChar(0x2066) + text + QChar(0x2069) : text;
-        };
+        // The currency's sign before the amount, the amount's sign before its digits, as written
+        // and as drawn, in the list's cell and tooltip and in the dialog's boxes (which draw the
+        // currency's sign apart, after the amount).
         const bool percent = listed.endsWith(QLatin1Char('%'));
-        const int cell = combination->mListTexts.indexOf(percent ? listed : inCell(listed));
-        QVERIFY2(cell >= 0, qPrintable(combination->mListTexts.join('|')));
-        QCOMPARE(combination->mListToolTips.at(cell), percent ? QString() : inCell(shown));
+        const auto inCell = [&](const QString& amount) { return percent ? amount : symbol + QLatin1Char(' ') + amount; };
+        QStringList cells;
+        for (const QString& text : qAsConst(combination->mListTexts))
+            cells << withoutIsolates(text);
+        const int cell = cells.indexOf(inCell(listed));
+        QVERIFY2(cell >= 0, qPrintable(cells.join('|')));
+        QCOMPARE(withoutIsolates(combination->mListToolTips.at(cell)), percent ? QString() : inCell(shown));
+        for (const QString& text : {combination->mListTexts.at(cell), combination->mListToolTips.at(cell),
+                                    combination->mShown.value(0), combination->mShown.value(1)}) {
+            if (text.isEmpty())
+                continue;
+            const QString problem = signDrawnFirstProblem(text, text.contains(symbol) ? symbol : QString());
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QCOMPARE(combination->mSuffixes, QStringList({percent ? QString() : symbol, percent ? QString() : symbol}));
     }
     if (auto* promotion = dynamic_cast<PromotionWindow*>(window.get())) {
         QVERIFY2(promotion->mListTexts.join('|').contains(listed + QLatin1Char(' ') + currency),
@@ -667,6 +741,72 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QCOMPARE(window->stored(), typed);
 }
 
+void TestCurrencyDecimals::amountFieldsShowTheCurrencyDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    // The field as it opens, and the box with tax beside it (at 20 %) where there is one.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("withTax");
+    // Then typed and saved, and the field as it opens again.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reopened");
+    QTest::newRow("product price, EUR") << "EUR" << "product price" << "29" << "29.00" << "34.80" << "34.8" << "34.80";
+    QTest::newRow("product price with its own decimals") << "EUR" << "product price" << "12.3456" << "12.3456" << "14.81"
+                                                         << "12.3456" << "12.3456";
+    QTest::newRow("product price, KWD") << "KWD" << "product price" << "29" << "29.000" << "34.800" << "1.5" << "1.500";
+    QTest::newRow("product price, JPY") << "JPY" << "product price" << "29" << "29" << "35" << "30" << "30";
+    QTest::newRow("price impact, EUR") << "EUR" << "price impact" << "+4.5" << "+4.50" << "+5.40" << "-2" << "-2.00";
+    QTest::newRow("price impact, KWD") << "KWD" << "price impact" << "-1.363636" << "-1.363636" << "-1.636" << "+1.5"
+                                       << "+1.500";
+    QTest::newRow("discount amount, EUR") << "EUR" << "discount amount" << "10" << "10.00" << "" << "7.5" << "7.50";
+    QTest::newRow("minimum cart amount, KWD") << "KWD" << "minimum cart amount" << "49.6" << "49.600" << "" << "60"
+                                              << "60.000";
+    QTest::newRow("delivery fee, EUR") << "EUR" << "delivery fee" << "4.9" << "4.90" << "" << "7" << "7.00";
+    QTest::newRow("price range, EUR") << "EUR" << "price range" << "50" << "50.00" << "" << "60" << "60.00";
+}
+
+// An amount field shows at least its currency's decimals, as the lists do ("29.00" where it
+// showed "29"), and the stored value's own beyond them; what it shows changes nothing stored,
+// and an amount typed, saved and opened again comes back with the same value.
+void TestCurrencyDecimals::amountFieldsShowTheCurrencyDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, withTax);
+    QFETCH(QString, typed);
+    QFETCH(QString, reopened);
+    FormProduct::setDefaultCurrency(currency);
+    const std::unique_ptr<AmountWindow> window = amountWindow(field, taxRule(20));
+    QVERIFY(window->seed(stored));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    const auto opened = [&window] {
+        QString seen;
+        window->edit([&seen](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
+            QLineEdit* line = edit();
+            QVERIFY(line);
+            seen = line->text();
+            confirm();
+        });
+        return seen;
+    };
+    QCOMPARE(opened(), shown);
+    QCOMPARE(window->withTax(), withTax);
+    QCOMPARE(window->stored(), stored);
+
+    window->edit([&typed](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
+        QLineEdit* line = edit();
+        QVERIFY(line && merchantTypeInto(line, typed, true));
+        confirm();
+    });
+    QCOMPARE(window->stored(), typed);
+    QCOMPARE(opened(), reopened);
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
 
 namespace {
 
@@ -731,9 +871,9 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
                              + QByteArray::number(decimals) + ' ' + StringUtils::compactNumber(typed).toLatin1() + '\n';
                 if (n % (units / 8 + 1) != 3 && n != units)
                     continue;
-                // Typed into the field with tax, read by the form, shown again from the stored
-                // price as the price tab shows it.
-                const QString text = StringUtils::compactNumber(typed);
+                // Typed into the field with tax in the currency's decimals, read by the form, shown
+                // again from the stored price as the price tab shows it.
+                const QString text = CurrencyUtils::formatAmount(typed, decimals);
                 including.setFocus();
                 including.selectAll();
                 QTest::keyClicks(&including, text);
@@ -832,7 +972,7 @@ void TestCurrencyDecimals::pricesTypedWithTax()
         QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
         QVERIFY(merchantTypeInto(editor.field("edit_amount_ttc"), typed, true));
         QCOMPARE(editor.field("edit_amount_ht")->text(),
-                 CurrencyUtils::formatAmountForInput(stored, CurrencyUtils::currencyDecimals(currency)));
+                 CurrencyUtils::formatAmount(stored, CurrencyUtils::currencyDecimals(currency)));
         MessageBoxAnswer answers(QMessageBox::Ok);
         QVERIFY(merchantClick(frame->buttonSave()));
         if (CurrencyUtils::roundAmount(typed.toDouble(), CurrencyUtils::currencyDecimals(currency)) != typed.toDouble()) {
@@ -852,7 +992,8 @@ void TestCurrencyDecimals::pricesTypedWithTax()
         ProductEditor editor(id);
         QVERIFY(editor.frame);
         QCOMPARE(editor.field("edit_amount_ttc")->text(), typed);
-        QCOMPARE(editor.field("edit_amount_ht")->text(), StringUtils::compactNumber(stored));
+        QCOMPARE(editor.field("edit_amount_ht")->text(),
+                 CurrencyUtils::formatExactAmount(stored, CurrencyUtils::currencyDecimals(currency)));
     }
     QCOMPARE(priceWithTaxListed(productsListCell(id, 3)), CurrencyUtils::formatPrice(typed.toDouble(), currency));
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
@@ -927,8 +1068,8 @@ void TestCurrencyDecimals::zeroInEveryCurrency_data()
 }
 
 // Zero is an amount in every currency: with a tax rule, a free product typed in either box is
-// saved, its other box showing "0", and a combination without impact (the default, as stored now
-// or before) is OK'd as it opens.
+// saved, its other box showing zero in the currency's decimals, and a combination without
+// impact (the default, as stored now or before) is OK'd as it opens.
 void TestCurrencyDecimals::zeroInEveryCurrency()
 {
     QFETCH(QString, currency);
@@ -936,6 +1077,8 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
     QFETCH(QString, impact);
     QFETCH(QString, typed);
     FormProduct::setDefaultCurrency(currency);
+    // In the currency's decimals: "0" in JPY, "0.00" in EUR.
+    const QString zero = CurrencyUtils::formatAmount(0.0, CurrencyUtils::currencyDecimals(currency));
     DocumentProduct product(db(), lang());
     product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
     product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Free ") + QTest::currentDataTag());
@@ -949,7 +1092,7 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
         QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
         QVERIFY(merchantTypeInto(editor.field(qPrintable(field)), typed, true));
         const char* other = field == QLatin1String("edit_amount_ht") ? "edit_amount_ttc" : "edit_amount_ht";
-        QCOMPARE(editor.field(other)->text(), QStringLiteral("0"));
+        QCOMPARE(editor.field(other)->text(), zero);
         MessageBoxAnswer answers(QMessageBox::Ok);
         QVERIFY(merchantClick(frame->buttonSave()));
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
@@ -961,7 +1104,7 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
     MessageBoxAnswer answers(QMessageBox::Ok);
     window.edit([](const std::function<QLineEdit*()>&, const std::function<void()>& confirm) { confirm(); });
     QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
-    QCOMPARE(window.mShown.value(1), QStringLiteral("0"));
+    QCOMPARE(window.mShown.value(1), zero);
     QCOMPARE(window.stored(), impact);
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
 }

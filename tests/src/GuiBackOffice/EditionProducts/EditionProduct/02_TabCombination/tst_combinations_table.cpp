@@ -20,8 +20,10 @@
 #include "TableProduct.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
+#include "DrawnOrder.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <memory>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -153,11 +155,11 @@ void TestCombinationsTable::columnTexts_data()
     QTest::newRow("percentage keeps its decimals") << shop << "-2.125%" << "-2.125%" << "" << -2.125;
     QTest::newRow("zero") << shop << "0" << s + "0.00" << "" << 0.0;
     QTest::newRow("zero with decimals") << shop << "0.00" << s + "0.00" << "" << 0.0;
-    // An Arabic sign would turn the cell right to left: the sign stays before the amount.
+    // An Arabic sign would take the amount right to left with it: the text holds the currency's
+    // sign, then the amount's, then the digits, and is drawn in that order.
     const QString kwd = CurrencyUtils::currencySymbol(QStringLiteral("KWD"), QLocale::CurrencySymbol) + QLatin1Char(' ');
-    const QChar ltr(0x2066), end(0x2069);
-    QTest::newRow("right-to-left sign") << "KWD" << "-9.136364" << ltr + kwd + "-9.136" + end << ltr + kwd + "-9.136364" + end
-                                        << -9.136364;
+    QTest::newRow("right-to-left sign") << "KWD" << "-9.136364" << kwd + "-9.136" << kwd + "-9.136364" << -9.136364;
+    QTest::newRow("right-to-left sign, positive") << "KWD" << "1.363636" << kwd + "+1.364" << kwd + "+1.363636" << 1.363636;
     QTest::newRow("right-to-left sign, percentage") << "KWD" << "10%" << "+10%" << "" << 10.0;
     QTest::newRow("explicit plus") << shop << "+4" << s + "+4.00" << "" << 4.0;
     QTest::newRow("empty: no symbol") << shop << "" << "" << "" << 0.0;
@@ -175,9 +177,16 @@ void TestCombinationsTable::columnTexts()
     FormProduct::setDefaultCurrency(currency);
     const QString shown = TableCombinationWidget::priceText(priceImpact).toString();
     const QString toolTip = TableCombinationWidget::priceToolTip(priceImpact);
+    const QString sign = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
     FormProduct::setDefaultCurrency(shopCurrency);
-    QCOMPARE(shown, priceShown);
-    QCOMPARE(toolTip, priceToolTip);
+    QCOMPARE(withoutIsolates(shown), priceShown);
+    QCOMPARE(withoutIsolates(toolTip), priceToolTip);
+    for (const QString& text : {shown, toolTip}) {
+        if (!text.contains(sign) || !text.contains(QRegularExpression(QStringLiteral("[-+][0-9]"))))
+            continue;
+        const QString problem = signDrawnFirstProblem(text, sign);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     const QVariant sorted = TableCombinationWidget::priceNumber(priceImpact);
     QCOMPARE(sorted.type(), QVariant::Double);
     QCOMPARE(sorted.toDouble(), priceSorted);
