@@ -824,15 +824,24 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
-            // Run again unless this connection holds its effect, the file unchanged since.
-            const bool kept = !closeConnection && !request.setup.isEmpty() && tKeptSetup.database == request.database
-                && tKeptSetup.version >= 0 && sameStatements(tKeptSetup.setup, request.setup)
-                && dataVersion(sqlite) == tKeptSetup.version;
+            // Run again unless this connection holds its effect, the file unchanged since. The
+            // file's version is read first, in the same read transaction as the setup: a commit
+            // made after that version, even while the setup runs, is seen by the next read.
+            const bool keeping = !closeConnection && !request.setup.isEmpty();
+            const bool inTransaction = keeping && sqlite3_exec(sqlite, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const long long version = inTransaction ? dataVersion(sqlite) : -1;
+            const bool kept = version >= 0 && tKeptSetup.database == request.database && tKeptSetup.version == version
+                && sameStatements(tKeptSetup.setup, request.setup);
             if (!kept) {
                 tKeptSetup = KeptSetup();
                 error = setUp(request.database, db, request.setup, !closeConnection);
-                if (error.isEmpty() && !closeConnection && !request.setup.isEmpty())
-                    tKeptSetup = KeptSetup {request.database, request.setup, dataVersion(sqlite)};
+                if (error.isEmpty() && version >= 0)
+                    tKeptSetup = KeptSetup {request.database, request.setup, version};
+            }
+            if (inTransaction && sqlite3_exec(sqlite, error.isEmpty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                if (error.isEmpty())
+                    error = QString::fromUtf8(sqlite3_errmsg(sqlite)) + QStringLiteral(" ending the setup");
+                sqlite3_exec(sqlite, "ROLLBACK", nullptr, nullptr, nullptr);
             }
             QSqlQuery own;
             QSqlQuery* query = error.isEmpty() ? statementFor(request.database, db, sql, !closeConnection, own, error)

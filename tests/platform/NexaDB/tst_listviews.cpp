@@ -265,6 +265,7 @@ private slots:
     void closedDatabaseIsNoFailure();
     void cancelInTheKeyWorkEndsTheRead();
     void keptConnectionRunsItsSetupOnceUntilTheFileChanges();
+    void commitDuringTheSetupMakesItAgain();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -1825,6 +1826,62 @@ void TestListViews::keptConnectionRunsItsSetupOnceUntilTheFileChanges()
     QVERIFY(addItem("Changed meanwhile", "Change", "SETUP-AGAIN", true, 1, {}) >= 0);
     QCOMPARE(runs(), first + 1);
     QCOMPARE(runs(), first + 1);
+}
+
+// Another connection commits just after a read's setup has run on the reading connection,
+// before the read goes on: that setup saw the file before the commit, so the next read of the
+// same setup makes it again instead of taking the kept one.
+void TestListViews::commitDuringTheSetupMakesItAgain()
+{
+    ListIdReader::Request request;
+    request.database = mDb.get();
+    request.setup = {{"CREATE TEMP TABLE IF NOT EXISTS seen_rows (n INTEGER)", {}},
+                     {"DELETE FROM seen_rows", {}},
+                     {"INSERT INTO seen_rows SELECT COUNT(*) FROM x", {}}};
+    request.sql = "SELECT n FROM seen_rows";
+    const auto seen = [&request]() {
+        const ListIdReader::Handle job = ListIdReader::start(request, nullptr, nullptr);
+        return ListIdReader::wait(job, 60000) && job->ok && job->ids.size() == 1 ? job->ids.first() : -1LL;
+    };
+    // The commit, once, at the first statement the reading connection starts after the setup's
+    // last one (on the reading thread, through a connection of its own).
+    struct Commit
+    {
+        QByteArray file;
+        QByteArray last;
+        bool armed = false;
+        bool done = false;
+    } commit {mDb->filePath().toUtf8(), request.setup.last().sql.toUtf8()};
+    const auto traced = [](unsigned, void* context, void* statement, void*) -> int {
+        auto* at = static_cast<Commit*>(context);
+        const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql == at->last) {
+            at->armed = true;
+        } else if (at->armed && !at->done) {
+            at->done = true;
+            sqlite3* other = nullptr;
+            if (sqlite3_open(at->file.constData(), &other) == SQLITE_OK) {
+                sqlite3_busy_timeout(other, 10000);
+                sqlite3_exec(other, "INSERT INTO x VALUES (1)", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(other);
+        }
+        return 0;
+    };
+    const long long before = seen();
+    QVERIFY(before >= 0);
+    ListIdReader::setConnectionHook([&commit, traced](sqlite3* handle, bool taken) {
+        sqlite3_trace_v2(handle, taken ? SQLITE_TRACE_STMT : 0, taken ? +traced : nullptr, &commit);
+    });
+    const auto unhook = qScopeGuard([] { ListIdReader::setConnectionHook(nullptr); });
+    // The file changed since the kept setup: made again, the commit right after it.
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("INSERT INTO x VALUES (1)"));
+    QCOMPARE(seen(), before + 1);
+    QVERIFY(commit.done);
+    ListIdReader::setConnectionHook(nullptr);
+    QCOMPARE(seen(), before + 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM x"), int(before + 2));
 }
 
 // A program of its own opening the project file TM_SORT_FILE under the locale of its environment
