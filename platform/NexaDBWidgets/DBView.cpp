@@ -37,9 +37,8 @@
 
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
-// A selection larger than this is not kept through a reload (reading its ids would hold the window).
-const int KEPT_SELECTION_MAX = 500000;
-// Rows selected or unselected at once up to which the order of the selection is kept.
+// Rows selected or unselected at once up to which the order of the selection is kept; a larger
+// selection is kept through a reload as the SQL ids of its rows, whatever their number.
 const int ORDERED_SELECTION_MAX = 1000;
 const int DEFAULT_ROW_HEIGHT = 26;
 // The characters of most rows and headers: printable ASCII and the accented letters of the
@@ -838,8 +837,11 @@ void DBView::capturePlace(bool sameRows)
             next = range.last + 1;
         }
         mPlace.selectAllBut(except);
-    } else if (selected <= KEPT_SELECTION_MAX) {
+    } else if (selected <= ORDERED_SELECTION_MAX) {
         mPlace.selectIds(selectedDocIds());
+    } else {
+        // The ids of the rows, read from the list's ids in one walk (no document made one by one).
+        mPlace.selectSqlIds(mModel->sqlIdsOfRows(ListPlace::normalized(ranges + mPlace.rowsBeyond())));
     }
     mPlace.currentRow = currentRow();
     mPlace.current = mModel->documentId(mPlace.currentRow);
@@ -955,7 +957,7 @@ void DBView::restorePlace()
     const bool everyRow = place.shown.isEmpty() && place.isAllBut() && mModel->isAllIdsRead();
     QHash<DocumentID, int> rows =
         mModel->fetchDocuments(wanted, everyRow ? mModel->totalRowCount() : place.fetchedRows);
-    if (selectedIds && place.hasSelection()) {
+    if (selectedIds && !place.selectionIds().isEmpty()) {
         const QHash<DocumentID, int> selectedRows = mModel->rowsOfDocuments(place.selectionIds());
         for (auto found = selectedRows.cbegin(); found != selectedRows.cend(); ++found)
             rows.insert(found.key(), found.value());
@@ -982,7 +984,9 @@ void DBView::restorePlace()
         selection.setPlace(place);
     else
         selection.selectIds(place.shown);
-    ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
+    // Many documents selected: their rows found by one walk of the list's ids.
+    ListPlace::RowRanges ranges = selection.selectionSqlIds().isEmpty() ? selection.selectedRows(INT_MAX, rows)
+                                                                       : mModel->rowRangesOf(selection.selectionSqlIds());
     const QList<DocumentID> order = selection.isAllBut() ? QList<DocumentID>() : selection.selectionIds();
     DocumentID first = firstListed(order, rows);
     if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0) {

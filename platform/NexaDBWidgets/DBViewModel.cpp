@@ -469,6 +469,59 @@ QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids,
     return rows;
 }
 
+namespace {
+
+// Ids to be found among a list's ids (each listed once): marked in a table of bits when they are
+// small enough (a million rows are walked), else sorted and searched.
+class MarkedIds
+{
+public:
+    // `highest`: the highest of the ids to mark.
+    explicit MarkedIds(long long highest) : mBits(highest <= MARKED_IDS_MAX)
+    {
+        if (mBits && highest >= 0)
+            mMarked.resize(size_t(highest) + 1);
+    }
+    // Marks `id`; false when it can't be, or was already (when in bits).
+    bool mark(long long id)
+    {
+        if (id < 0)
+            return false;
+        if (!mBits) {
+            mSorted.push_back(id);
+            mSortedReady = false;
+            return true;
+        }
+        if (size_t(id) >= mMarked.size() || mMarked[size_t(id)])
+            return false;
+        mMarked[size_t(id)] = true;
+        return true;
+    }
+    bool has(long long id)
+    {
+        if (mBits)
+            return id >= 0 && size_t(id) < mMarked.size() && mMarked[size_t(id)];
+        ready();
+        return std::binary_search(mSorted.begin(), mSorted.end(), id);
+    }
+
+private:
+    void ready()
+    {
+        if (mSortedReady)
+            return;
+        std::sort(mSorted.begin(), mSorted.end());
+        mSorted.erase(std::unique(mSorted.begin(), mSorted.end()), mSorted.end());
+        mSortedReady = true;
+    }
+    const bool mBits;
+    std::vector<bool> mMarked;
+    std::vector<long long> mSorted;
+    bool mSortedReady = true;
+};
+
+} // namespace
+
 QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
 {
     if (lastRow)
@@ -481,30 +534,16 @@ QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids
     }
     if (highest < 0)
         return rows;
-    // The ids wanted marked in a table of bits when they are small enough (a million rows are
-    // walked), else in a set.
-    const bool marking = highest <= MARKED_IDS_MAX;
-    std::vector<bool> marked;
-    QSet<long long> wanted;
-    if (marking)
-        marked.resize(size_t(highest) + 1);
+    MarkedIds marked(highest);
     int left = 0;
     for (const DocumentID& id : ids) {
-        if (id.typeDocument() != mType || id.sqlId() < 0)
-            continue;
-        if (marking ? !marked[size_t(id.sqlId())] : !wanted.contains(id.sqlId()))
+        if (id.typeDocument() == mType && marked.mark(id.sqlId()))
             ++left;
-        if (marking)
-            marked[size_t(id.sqlId())] = true;
-        else
-            wanted.insert(id.sqlId());
     }
+    // Each id is listed once.
     const auto find = [&](long long id, int row) {
-        const bool found = marking ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.remove(id);
-        if (!found)
+        if (!marked.has(id))
             return false;
-        if (marking)
-            marked[size_t(id)] = false;
         rows.insert(DocumentID(mType, id), row);
         --left;
         return true;
@@ -518,6 +557,42 @@ QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids
             *lastRow = row;
     }
     return rows;
+}
+
+ListPlace::RowRanges DBViewModel::rowRangesOf(const QVector<long long>& ids) const
+{
+    ListPlace::RowRanges ranges;
+    if (ids.isEmpty())
+        return ranges;
+    MarkedIds marked(*std::max_element(ids.cbegin(), ids.cend()));
+    for (long long id : ids)
+        marked.mark(id);
+    const int rowCount = mSortedIdsRead && !mReading ? qMax(mIds.size(), mSortedIds.size()) : mIds.size();
+    for (int row = 0; row < rowCount; ++row) {
+        if (!marked.has(row < mIds.size() ? mIds.at(row) : mSortedIds.at(row)))
+            continue;
+        if (!ranges.isEmpty() && ranges.last().last == row - 1)
+            ranges.last().last = row;
+        else
+            ranges.append({row, row});
+    }
+    return ranges;
+}
+
+QVector<long long> DBViewModel::sqlIdsOfRows(const ListPlace::RowRanges& ranges) const
+{
+    QVector<long long> ids;
+    ids.reserve(ListPlace::countOf(ranges));
+    const bool allRead = mSortedIdsRead && !mReading;
+    for (const ListPlace::RowRange& range : ranges) {
+        for (int row = qMax(range.first, 0); row <= range.last; ++row) {
+            if (row < mIds.size())
+                ids << mIds.at(row);
+            else if (allRead && row < mSortedIds.size())
+                ids << mSortedIds.at(row);
+        }
+    }
+    return ids;
 }
 
 DocumentID DBViewModel::documentIdRead(int row) const

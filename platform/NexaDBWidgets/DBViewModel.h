@@ -2,6 +2,7 @@
 #include "DocumentFilteringRequester.h"
 #include "DocumentID.h"
 #include "ListIdReader.h"
+#include "ListPlace.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -115,6 +116,11 @@ public:
     // The rows of these documents among the rows fetched, or among every id read (reload(true)),
     // fetching none; `lastRow` (when given) the last of those beyond the rows fetched, else -1.
     QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    // The rows of the documents whose SQL ids are `ids` (of the list's type, in any order) among
+    // the rows fetched, or among every id read, as sorted ranges: the list's ids walked once.
+    ListPlace::RowRanges rowRangesOf(const QVector<long long>& ids) const;
+    // The SQL ids of the rows in `ranges` (fetched, or among every id read), in the rows' order.
+    QVector<long long> sqlIdsOfRows(const ListPlace::RowRanges& ranges) const;
     // The document at `row`, fetched or among every id read (invalid beyond them).
     DocumentID documentIdRead(int row) const;
     // Whether every id is read (the rows not fetched yet are fetched at once).
