@@ -624,7 +624,8 @@ QString DBViewModel::countStatement(bool& localizedInFilter) const
 
 void DBViewModel::countRowsAway()
 {
-    if (mTotal >= 0 || mCounting)
+    // Ids being read: their count comes with them (a search's matches are not made twice).
+    if (mTotal >= 0 || mCounting || mReading)
         return;
     if (!mBaseValid || mSortedIdsRead || !mDatabase) {
         countRows();
@@ -885,6 +886,8 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     bool covered = false;
                     if (byParts && !planSays(request.sql, request.values, COVERING_INDEX, covered))
                         return false;
+                    if (searched)
+                        walkByKeyIndex(order, descending, request);
                     if (byParts && !covered) {
                         const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
                             + QStringLiteral(" < ? COLLATE NOCASE");
@@ -1054,14 +1057,21 @@ bool DBViewModel::readGroupedIds(int limit, QVector<long long>& ids)
     return true;
 }
 
-bool DBViewModel::isKeyPaged(const QString& order)
+const NetSqlTableLocalized* DBViewModel::keyedLocalized(const QString& order) const
 {
     const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
         || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
-        || !mBase.where.trimmed().isEmpty())
+        || order.contains(QLatin1Char('(')) || mBase.hasAdditionalTables)
+        return nullptr;
+    return localized;
+}
+
+bool DBViewModel::isKeyPaged(const QString& order)
+{
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    if (!localized || !mBase.keywordJoin.isEmpty() || !mBase.where.trimmed().isEmpty())
         return false;
     // No row of the list without a key in its language (the rows not keyed yet count as such).
     if (SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
@@ -1081,11 +1091,9 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
 {
     // A kept key column of the localized table, joined by LEFT JOIN: no index orders the whole
     // list, but the key's index (language, key, main row) orders the rows having a key.
-    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
-    if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
-        || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+    if (!localized || !mBase.keywordJoin.isEmpty())
         return false;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
@@ -1104,6 +1112,48 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
     if (!planSays(withKey.sql, withKey.values, TEMP_B_TREE, whole) || whole)
         return false;
     withKey.values.last() = -1;
+    return true;
+}
+
+bool DBViewModel::walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request)
+{
+    // Every row of the list keyed in its language: the key's index holds each of them once.
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    if (!localized || !mRequester || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot)
+        || SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+        return false;
+    const long long highest = highestId();
+    const QVariant search = mRequester->matchRemoval().second.value(0);
+    if (highest <= 0 || search.isNull())
+        return false;
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
+    static const QString WHERE = QStringLiteral(" WHERE ");
+    const QString filter = mBase.where.startsWith(WHERE)
+        ? QStringLiteral(" AND (") + mBase.where.mid(WHERE.size()) + QLatin1Char(')')
+        : QString();
+    // Each row of the key's index tested against the search (and the filter) by its main row.
+    request.walkSql = QStringLiteral("SELECT ") + mainRow + QStringLiteral(" FROM ") + mBase.localizedTable
+        + QStringLiteral(" WHERE ") + localized->fieldLang()->sqlNameWithTable() + QStringLiteral(" = ? AND EXISTS (SELECT 1 FROM")
+        + mBase.tablesAndMain + mBase.keywordJoin + WHERE + mBase.mainIdColumn + QStringLiteral(" = ") + mainRow + filter
+        + QStringLiteral(") ORDER BY ") + order + direction + QStringLiteral(", ") + mainRow + direction;
+    request.walkValues = QVariantList {effectiveLangId()} + mBase.whereValues;
+    // (A plan that can't be read leaves the keys read and sorted, as without a walk.)
+    const QString earlierError = mLastError;
+    bool inTree = true;
+    if (!planSays(request.walkSql, request.walkValues, TEMP_B_TREE, inTree) || inTree) {
+        mLastError = earlierError;
+        request.walkSql.clear();
+        return false;
+    }
+    // A quarter of the rows or more found: walked (about a microsecond a row of the index), else
+    // read with their keys and sorted (a few a found row).
+    const TableFTS_Match* match = mRequester->tableFTS_Match();
+    request.shareSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + match->sqlName() + WHERE
+        + match->fieldIdSearch()->sqlName() + QStringLiteral(" = ? LIMIT ?)");
+    request.walkFrom = qMax(1LL, highest / 4);
+    request.shareValues = {search, request.walkFrom};
     return true;
 }
 
@@ -1141,19 +1191,26 @@ QLocale DBViewModel::localeOfCollation() const
     return collator->locale();
 }
 
-bool DBViewModel::fewRows()
+long long DBViewModel::highestId()
 {
-    // The highest id of the main table bounds the rows (found by its key at once).
+    // Found by the main table's key at once.
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
     if (!main || !main->syncId())
-        return false;
+        return -1;
     QSqlQuery* query = statement(QStringLiteral("SELECT MAX(") + main->syncId()->sqlName() + QStringLiteral(") FROM ")
                                  + main->sqlName());
     long long highest = -1;
     Errorable error;
     if (!query || !SqlSession::readRows(query, {}, [&highest](const QVector<QVariant>& row) { highest = row.at(0).toLongLong(); }, &error))
-        return false;
-    return highest <= FEW_ROWS;
+        return -1;
+    return highest;
+}
+
+bool DBViewModel::fewRows()
+{
+    // The highest id of the main table bounds the rows.
+    const long long highest = highestId();
+    return highest >= 0 && highest <= FEW_ROWS;
 }
 
 bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids)

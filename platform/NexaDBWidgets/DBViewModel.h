@@ -18,6 +18,7 @@ class FieldRef;
 class QSqlQuery;
 class ModelViewIndexDef;
 class LocalSqlDatabase;
+class NetSqlTableLocalized;
 
 // The rows of a list view, loaded lazily: reload() fetches the first page; the documents are
 // counted (SELECT COUNT) by countRows(), which a view calls once that page is painted, or when
@@ -257,6 +258,14 @@ private:
     // list, too many values); then the next ids, each group's by the column's index.
     bool findKeyGroups(const QString& order);
     bool readGroupedIds(int limit, QVector<long long>& ids);
+    // The localized table when `order` is one of its kept key columns and the list reads no other
+    // table than the main one, the localized one and a keyword search's; else null.
+    const NetSqlTableLocalized* keyedLocalized(const QString& order) const;
+    // A keyword search's result sorted by `order`, a kept key of the localized table: `request`
+    // (read by keys) given the walk of the key's index that reads it in order when the search
+    // finds a large share of the rows (ListIdReader::Request::walkSql). False when the index can't
+    // serve it: the keys are then read and sorted.
+    bool walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request);
     // Whether the sort by `order`, a kept key of the localized table, reads its pages in the
     // order of the key's index alone: the list unfiltered, every row keyed in its language
     // (SortKeyGaps), the index giving the order.
@@ -277,6 +286,8 @@ private:
     void stopCounting();
     // Whether the main table holds at most FEW_ROWS rows.
     bool fewRows();
+    // The main table's highest id (-1 when it can't be read).
+    long long highestId();
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
     // place of the rows shown; the ids read on the reading thread are waited for or left to come.
     bool readFirstPage(bool reload);

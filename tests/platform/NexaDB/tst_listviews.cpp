@@ -231,6 +231,8 @@ private slots:
     void sortingRequeriesStably();
     void everyPageFollowsTheSort_data();
     void everyPageFollowsTheSort();
+    void searchResultFollowsTheSort_data();
+    void searchResultFollowsTheSort();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
@@ -733,6 +735,51 @@ void TestListViews::everyPageFollowsTheSort()
 
     const QList<long long> expected = idsSortedBy(column, order);
     QVERIFY(!expected.isEmpty());
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+}
+
+void TestListViews::searchResultFollowsTheSort_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("walked");
+    // Most items found: read in order by the name's key index; two found: their keys sorted.
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("most items %s", direction) << QString("Item") << order << true;
+        QTest::addRow("two items %s", direction) << QString("Brien") << order << false;
+    }
+}
+
+// A keyword search's result sorted by name holds the items the search finds unsorted, in the
+// order of one statement sorting every item by name.
+void TestListViews::searchResultFollowsTheSort()
+{
+    QFETCH(QString, keyword);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, walked);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    view->setSearchText(keyword);
+    QVERIFY(readDone(model));
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QSet<long long> found;
+    for (int row = 0; row < model->rowCount(); ++row)
+        found.insert(model->documentId(row).sqlId());
+    QVERIFY(found.size() >= 2);
+
+    model->sort(COL_NAME, order);
+    QVERIFY(readDone(model));
+    QCOMPARE(ListIdReader::lastStarted()->walked, walked);
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> expected;
+    for (long long id : idsSortedBy(COL_NAME, order)) {
+        if (found.contains(id))
+            expected << id;
+    }
     QList<long long> listed;
     for (int row = 0; row < model->rowCount(); ++row)
         listed << model->documentId(row).sqlId();
