@@ -878,9 +878,12 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
                     // A large table is read by parts of its main ids (a keyword search in one
-                    // part: its matches are made again on each connection that reads).
+                    // part: its matches are made again on each connection that reads). A filtered
+                    // list in one part too: its filter's index finds its rows, where each part would
+                    // scan its share of the table, on a new connection with a cold cache.
                     const NetSqlTable* main = mBase.definition->mainTable();
-                    const bool byParts = main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME);
+                    const bool byParts = main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)
+                        && mBase.where.trimmed().isEmpty();
                     // An index holding the key's columns is read whole in one statement, smaller
                     // than the table that the parts would read.
                     bool covered = false;
