@@ -581,16 +581,29 @@ ListPlace::RowRanges DBViewModel::rowRangesOf(const QVector<long long>& ids) con
 
 QVector<long long> DBViewModel::sqlIdsOfRows(const ListPlace::RowRanges& ranges) const
 {
+    const bool allRead = mSortedIdsRead && !mReading;
+    // Every row: the list's ids shared, not copied.
+    if (ranges.size() == 1 && ranges.first().first == 0) {
+        if (ranges.first().count() == mIds.size())
+            return mIds;
+        if (allRead && ranges.first().count() == mSortedIds.size() && mIds.size() <= mSortedIds.size())
+            return mSortedIds;
+    }
     QVector<long long> ids;
     ids.reserve(ListPlace::countOf(ranges));
-    const bool allRead = mSortedIdsRead && !mReading;
+    // Each range copied at once from the rows fetched, then from every id read.
+    const auto copy = [&ids](const QVector<long long>& from, int first, int last) {
+        if (first > last)
+            return;
+        const int at = ids.size();
+        ids.resize(at + last - first + 1);
+        std::copy(from.cbegin() + first, from.cbegin() + last + 1, ids.begin() + at);
+    };
     for (const ListPlace::RowRange& range : ranges) {
-        for (int row = qMax(range.first, 0); row <= range.last; ++row) {
-            if (row < mIds.size())
-                ids << mIds.at(row);
-            else if (allRead && row < mSortedIds.size())
-                ids << mSortedIds.at(row);
-        }
+        const int first = qMax(range.first, 0);
+        copy(mIds, first, qMin(range.last, mIds.size() - 1));
+        if (allRead)
+            copy(mSortedIds, qMax(first, mIds.size()), qMin(range.last, mSortedIds.size() - 1));
     }
     return ids;
 }
@@ -1349,11 +1362,24 @@ void DBViewModel::takeAllIds(ListIdReader::Job& job)
     mSortedIdsRead = true;
     if (mSortedIds.size() > mIds.size()) {
         const QScopedValueRollback<bool> fetching(mFetching, true);
-        beginInsertRows(QModelIndex(), mIds.size(), mSortedIds.size() - 1);
-        mIds += mSortedIds.mid(mIds.size());
-        endInsertRows();
+        takeSortedIds(mSortedIds.size());
     }
     mTotal = mIds.size();
+}
+
+void DBViewModel::takeSortedIds(int end)
+{
+    const int first = mIds.size();
+    if (end <= first)
+        return;
+    beginInsertRows(QModelIndex(), first, end - 1);
+    // The rows fetched are the first of every id read: all of them taken, the ids are shared (a
+    // million copied cost tens of milliseconds, most in the new memory's page faults).
+    if (end == mSortedIds.size())
+        mIds = mSortedIds;
+    else
+        mIds += mSortedIds.mid(first, end - first);
+    endInsertRows();
 }
 
 void DBViewModel::keepRows(int first, QVector<Row>&& rows)
@@ -1972,11 +1998,7 @@ bool DBViewModel::ensureRowFetched(int row)
     if (row >= mIds.size() && mSortedIdsRead && !mReading && !mFetching && row < mSortedIds.size()) {
         // Every id is read: those up to the row's page are taken at once, their values read when shown.
         const QScopedValueRollback<bool> fetching(mFetching, true);
-        const int first = mIds.size();
-        const int end = qMin(mSortedIds.size(), (row / PAGE_SIZE + 1) * PAGE_SIZE);
-        beginInsertRows(QModelIndex(), first, end - 1);
-        mIds += mSortedIds.mid(first, end - first);
-        endInsertRows();
+        takeSortedIds(qMin(mSortedIds.size(), (row / PAGE_SIZE + 1) * PAGE_SIZE));
         return true;
     }
     while (row >= mIds.size()) {

@@ -249,6 +249,8 @@ private:
                      QVector<ListIdReader::Statement>* readSteps = nullptr);
     // Takes every id `job` read in the list's order, the rows not fetched yet added.
     void takeAllIds(ListIdReader::Job& job);
+    // Adds the rows of every id read after the rows fetched, up to `end` (excluded).
+    void takeSortedIds(int end);
     // Whether the plan of `sql` has a step saying `step` (TEMP B-TREE for a first page's
     // statement that no index sorts, so that each page by key would read and sort every row
     // again; COVERING INDEX for a read of one index alone). Asked once per statement and step.
