@@ -49,7 +49,7 @@
 // (made there the first time, reused after), then a search's result and a filtered list sorted,
 // and a search of a tenth typed in the list sorted by name, price and reference, that search
 // cleared, a search matching every product and the filter, in the list sorted by name
-// (printSortedSearches). A large removal (a tenth of the catalogue) and the
+// (printSortedSearches), and a search's selection kept (measureSearchSelection). A large removal (a tenth of the catalogue) and the
 // close after it: bench_product_list --removal FOLDER COUNT, on a copy of that project.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
@@ -650,8 +650,9 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 
 // A keyword search's whole result selected (a click on its first row, Ctrl+A), then the search
 // cleared (the found products stay selected among every product), then typed again (the result
-// whole and selected): each step until the list has its rows and selection, with the GUI
-// thread's longest wall-clock gap meanwhile. Returns whether every gap met its target.
+// whole and selected); then every product selected, searched and cleared (the found products
+// stay selected): each step until the list has its rows and selection, with the GUI thread's
+// longest wall-clock gap meanwhile. Returns whether every gap met its target.
 bool measureSearchSelection(const QString& keyword, int count)
 {
     const double targetMs = 200;
@@ -699,6 +700,24 @@ bool measureSearchSelection(const QString& keyword, int count)
     std::printf("\"%s\" in the list sorted by price: %d rows, all selected\n", qPrintable(keyword), matching);
     step("select all of a search, then clear it", QString(), count);
     step("  ... then search again", keyword, matching);
+    // Every row selected (Ctrl+A on the whole list), then searched and cleared: the found rows
+    // stay selected, whatever the size of the selection.
+    found.view->setSearchText(QString());
+    waitUntil([&]() { return listed(count); });
+    {
+        GuiStall stall;
+        stall.start();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        const bool all = waitUntil([&]() { return list->selectedCount() == count; });
+        stall.stop();
+        const bool stepMet = all && stall.longestMs() < targetMs;
+        met = met && stepMet;
+        std::printf("%-40s %d of %d rows selected   longest GUI gap %.0f ms (target < %.0f ms) %s\n", "select all of the list",
+                    list->selectedCount(), count, stall.longestMs(), targetMs, stepMet ? "met" : "MISSED");
+    }
+    step("every row selected, then searched", keyword, matching);
+    step("  ... then cleared", QString(), count);
     return met;
 }
 
@@ -726,9 +745,11 @@ int measureSorts(const QString& folder)
         return 1;
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     bool met = false;
+    int products = 0;
     {
         ListWindow list(program.newPage());
-        std::printf("products list: %d products\n", list.view->dbView()->model()->totalRowCount());
+        products = list.view->dbView()->model()->totalRowCount();
+        std::printf("products list: %d products\n", products);
         met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
     }
     // A search's result and a filtered list sorted by the name and by the price, each way: the
@@ -798,6 +819,7 @@ int measureSorts(const QString& folder)
         }
         met = printSortedSearches(rows, list.counter, searching, columns) && met;
     }
+    met = measureSearchSelection(QStringLiteral("Product 1"), products) && met;
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
 }
