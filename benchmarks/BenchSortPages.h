@@ -362,7 +362,8 @@ inline int columnTitled(DBView* list, const QStringList& titles)
 // and the filter, each in the list sorted by the first column: each timed from the keystroke
 // until the list has painted its first rows of the new result (wall), with the GUI thread's
 // longest stall meanwhile, beside its raw SQL (the statements run on the list's connection and
-// the reading threads' while it was timed, replayed through the C API). Each within
+// the reading threads' while it was timed, replayed through the C API), the project's file in
+// the system's cache. Each within
 // LIST_ACTION_TARGET_MS, or within 2x its raw SQL where that takes longer; the stall within
 // STALL_TARGET_MS. Returns whether every one met them.
 const double LIST_ACTION_TARGET_MS = 1000;
@@ -374,6 +375,18 @@ inline bool printSortedSearches(DBView* list, PaintCounter& counter, const ListS
     if (!handle || columns.isEmpty()) {
         std::fprintf(stderr, "sorted searches: no list connection or no column\n");
         return false;
+    }
+    // The sorts' cold pages dropped the file from the system's cache: read whole first, the
+    // searches are timed warm (as the raw SQL replayed after each).
+    {
+        QElapsedTimer reading;
+        reading.start();
+        QFile file(model->database()->filePath());
+        if (file.open(QIODevice::ReadOnly)) {
+            while (!file.read(4 << 20).isEmpty()) {
+            }
+        }
+        std::printf("the project's file read into the system's cache in %.0f ms\n", reading.nsecsElapsed() / 1e6);
     }
     bool met = true;
     GuiStall stall;

@@ -863,7 +863,8 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             // A large share of the rows: read in order by the key's index.
             const bool walking = error.isEmpty() && sql == request.sql && request.byKey && !request.walkSql.isEmpty()
                 && shareReaches(request, db, !closeConnection, error);
-            job.walked = walking;
+            if (sql == request.sql)
+                job.walked = walking;
             QSqlQuery own;
             QSqlQuery* query = error.isEmpty()
                 ? statementFor(request.database, db, walking ? request.walkSql : sql, !closeConnection, own, error)
