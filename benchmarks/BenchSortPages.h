@@ -330,6 +330,20 @@ inline void forgetReplayedMatches(sqlite3* handle, const QVector<CapturedStateme
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// Reads the file at `path` whole, so that the system's cache holds it (printSortPages' cold pages
+// drop it), saying how long it took.
+inline void readIntoCache(const QString& path)
+{
+    QElapsedTimer reading;
+    reading.start();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.read(4 << 20).isEmpty()) {
+        }
+    }
+    std::printf("the project's file read into the system's cache in %.0f ms\n", reading.nsecsElapsed() / 1e6);
+}
+
 // How a benchmark's list is searched and filtered (the list's own view does it).
 struct ListSearching
 {
@@ -378,16 +392,7 @@ inline bool printSortedSearches(DBView* list, PaintCounter& counter, const ListS
     }
     // The sorts' cold pages dropped the file from the system's cache: read whole first, the
     // searches are timed warm (as the raw SQL replayed after each).
-    {
-        QElapsedTimer reading;
-        reading.start();
-        QFile file(model->database()->filePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            while (!file.read(4 << 20).isEmpty()) {
-            }
-        }
-        std::printf("the project's file read into the system's cache in %.0f ms\n", reading.nsecsElapsed() / 1e6);
-    }
+    readIntoCache(model->database()->filePath());
     bool met = true;
     GuiStall stall;
     const auto sortBy = [&](int column) {

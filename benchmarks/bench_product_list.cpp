@@ -753,7 +753,8 @@ int measureSorts(const QString& folder)
         met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
     }
     // A search's result and a filtered list sorted by the name and by the price, each way: the
-    // first page painted within FILTERED_SORT_TARGET_MS (wall).
+    // first page painted within FILTERED_SORT_TARGET_MS (wall), the file in the system's cache.
+    readIntoCache(ProjectShop::instance()->activeLocalDB()->filePath());
     const double FILTERED_SORT_TARGET_MS = 1000;
     for (const bool searched : {true, false}) {
         ListWindow list(program.newPage());

@@ -173,7 +173,7 @@ public:
         if (clearing)
             clearing();
         if (!rows || !rows->canFetchMore(QModelIndex())) {
-            QTableView::selectAll();
+            selectEveryRow();
             return;
         }
         // Every id read on the reading thread, the list painted meanwhile; a row the merchant
@@ -182,9 +182,26 @@ public:
         const int changes = mSelectionChanges;
         rows->fetchAllIds([table, changes]() {
             if (table && table->mSelectionChanges == changes)
-                table->QTableView::selectAll();
+                table->selectEveryRow();
         });
     }
+
+    // Selects every row. A selection of many ranges is let go first without a word: Qt works out
+    // what select all deselects range by range (a search's hundred thousand rows spread over a
+    // million held the window hundreds of milliseconds); the view is painted again whole.
+    void selectEveryRow()
+    {
+        QItemSelectionModel* selection = selectionModel();
+        if (selection && selection->selection().size() > MANY_RANGES) {
+            const QModelIndex current = selection->currentIndex();
+            selection->reset();
+            if (current.isValid())
+                selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            viewport()->update();
+        }
+        QTableView::selectAll();
+    }
+    static constexpr int MANY_RANGES = 1000;
 
     // Selection changes made by the list itself (rows selected as they are fetched): not the
     // merchant's, a select all still to come is not cancelled by them.

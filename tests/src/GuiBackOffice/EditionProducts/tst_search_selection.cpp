@@ -423,6 +423,22 @@ void TestSearchSelection::wholeCatalogueSelectedThroughASearch()
         QCOMPARE(table->selectionModel()->isRowSelected(row, QModelIndex()),
                  std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()));
     }
+
+    // Select all over those thousands of ranges (a row Ctrl+clicked first): every row selected,
+    // the row clicked current.
+    table->scrollToTop();
+    const QModelIndex clicked = rows->index(1, 1);
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, table->visualRect(clicked).center()));
+    QVERIFY(table->selectionModel()->selection().size() > 1000);
+    stall.start();
+    QVERIFY(merchantSelectAll());
+    const bool all = QTest::qWaitFor([&] { return list->selectedCount() == PRODUCTS; }, 120000);
+    stall.stop();
+    qInfo("select all over many ranges: longest stall %.0f ms", stall.longestMs());
+    QVERIFY(all);
+    QVERIFY(stall.longestMs() < STALL_MS);
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(table->selectionModel()->isRowSelected(last, QModelIndex()));
 }
 
 // A list opened is counted on a reading thread (a count reads a whole index, from the disk when
