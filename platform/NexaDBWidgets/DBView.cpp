@@ -186,20 +186,27 @@ public:
         });
     }
 
-    // Selects every row. A selection of many ranges is let go first without a word: Qt works out
-    // what select all deselects range by range (a search's hundred thousand rows spread over a
-    // million held the window hundreds of milliseconds); the view is painted again whole.
+    // Selects every row.
     void selectEveryRow()
     {
-        QItemSelectionModel* selection = selectionModel();
-        if (selection && selection->selection().size() > MANY_RANGES) {
-            const QModelIndex current = selection->currentIndex();
-            selection->reset();
-            if (current.isValid())
-                selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-            viewport()->update();
-        }
+        letGoOfManyRanges();
         QTableView::selectAll();
+    }
+
+    // A selection of many ranges replaced by one that overlaps it (select all, Shift+click) is let
+    // go first without a word: Qt works out what is deselected range by range against each range
+    // selected (10,000 ranges held the window two seconds); the view is painted again whole, the
+    // current row kept.
+    void letGoOfManyRanges()
+    {
+        QItemSelectionModel* selection = selectionModel();
+        if (!selection || selection->selection().size() <= MANY_RANGES)
+            return;
+        const QModelIndex current = selection->currentIndex();
+        selection->reset();
+        if (current.isValid())
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        viewport()->update();
     }
     static constexpr int MANY_RANGES = 1000;
 
@@ -231,6 +238,13 @@ protected:
             QKeyEvent again(QEvent::KeyPress, Qt::Key_End, modifiers);
             table->QTableView::keyPressEvent(&again);
         });
+    }
+
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (command & QItemSelectionModel::Clear)
+            letGoOfManyRanges();
+        QTableView::setSelection(rect, command);
     }
 
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
