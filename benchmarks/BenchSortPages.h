@@ -23,6 +23,9 @@
 #include "DBViewModel.h"
 #include "LocalSqlDatabase.h"
 #include "ProjectShop.h"
+#include "SqliteQueryMultiThread.h"
+#include "StatementReplay.h"
+#include "TableFTS_Match.h"
 
 #include <QApplication>
 #include <QDir>
@@ -307,6 +310,143 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                 "stall <= %.0f ms (wall), the page after a cold one <= %.0f ms (wall) %s\n",
                 FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
     std::fflush(stdout);
+    return met;
+}
+
+// Leaves no match of a replayed keyword search in the match table of `handle` (the replay
+// writes its matches under the search's own number).
+inline void forgetReplayedMatches(sqlite3* handle, const QVector<CapturedStatement>& statements)
+{
+    const TableFTS_Match match;
+    for (const CapturedStatement& statement : statements) {
+        if (statement.sql.startsWith("INSERT INTO " + match.sqlName().toUtf8()) && !statement.values.isEmpty()) {
+            const QByteArray sql = "DELETE FROM " + match.sqlName().toUtf8() + " WHERE "
+                + match.fieldIdSearch()->sqlName().toUtf8() + " = " + statement.values.first();
+            sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    // A replay stopped inside a transaction leaves none open.
+    if (!sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Reads the file at `path` whole, so that the system's cache holds it (printSortPages' cold pages
+// drop it), saying how long it took.
+inline void readIntoCache(const QString& path)
+{
+    QElapsedTimer reading;
+    reading.start();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.read(4 << 20).isEmpty()) {
+        }
+    }
+    std::printf("the project's file read into the system's cache in %.0f ms\n", reading.nsecsElapsed() / 1e6);
+}
+
+// How a benchmark's list is searched and filtered (the list's own view does it).
+struct ListSearching
+{
+    // Types `text` in the list's search (empty: clears it).
+    std::function<void(const QString&)> search;
+    // Sets the filter of the list, or takes it off, and reloads the list.
+    std::function<void(bool)> filter;
+    // What a tenth of the list and every row of it match, and what the filter keeps.
+    QString tenth;
+    QString every;
+    QString filtered;
+};
+
+// The logical column of `list` whose title holds one of `titles` (case ignored); -1 when none.
+inline int columnTitled(DBView* list, const QStringList& titles)
+{
+    DBViewModel* model = list->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        for (const QString& wanted : titles) {
+            if (title.contains(wanted, Qt::CaseInsensitive))
+                return column;
+        }
+    }
+    return -1;
+}
+
+// A search of a tenth typed in the list sorted by each of `columns` (its name, price and
+// reference), the search cleared with the list sorted by the first, a search matching every row
+// and the filter, each in the list sorted by the first column: each timed from the keystroke
+// until the list has painted its first rows of the new result (wall), with the GUI thread's
+// longest stall meanwhile, beside its raw SQL (the statements run on the list's connection and
+// the reading threads' while it was timed, replayed through the C API), the project's file in
+// the system's cache. Each within
+// LIST_ACTION_TARGET_MS, or within 2x its raw SQL where that takes longer; the stall within
+// STALL_TARGET_MS. Returns whether every one met them.
+const double LIST_ACTION_TARGET_MS = 1000;
+inline bool printSortedSearches(DBView* list, PaintCounter& counter, const ListSearching& searching,
+                                const QVector<int>& columns)
+{
+    DBViewModel* model = list->model();
+    sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(model->database()));
+    if (!handle || columns.isEmpty()) {
+        std::fprintf(stderr, "sorted searches: no list connection or no column\n");
+        return false;
+    }
+    // The sorts' cold pages dropped the file from the system's cache: read whole first, the
+    // searches are timed warm (as the raw SQL replayed after each).
+    readIntoCache(model->database()->filePath());
+    bool met = true;
+    GuiStall stall;
+    const auto sortBy = [&](int column) {
+        list->tableView()->sortByColumn(column, Qt::AscendingOrder);
+        waitForReading(model);
+        waitForPaint(counter);
+    };
+    const auto title = [&](int column) { return model->headerData(column, Qt::Horizontal).toString(); };
+    const auto timedAction = [&](const QString& what, const std::function<void()>& action) {
+        StatementCapture capture(handle);
+        capture.start();
+        stall.start();
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        waitForReading(model);
+        waitForPaint(counter);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        stall.stop();
+        capture.stop();
+        const int rows = model->totalRowCount();
+        const double raw = replayStatements(handle, capture.statements());
+        forgetReplayedMatches(handle, capture.statements());
+        const bool kept = (ms <= LIST_ACTION_TARGET_MS || (raw > 0 && ms <= 2 * raw)) && stall.longestMs() <= STALL_TARGET_MS;
+        met = met && kept;
+        std::printf("  %-52s first rows %8.1f ms, raw SQL %8.1f ms (%.2fx), longest stall %6.1f ms, %d rows %s; load %s\n",
+                    qPrintable(what), ms, raw, raw > 0 ? ms / raw : -1.0, stall.longestMs(), rows, kept ? "met" : "MISSED",
+                    qPrintable(sortPagesLoad()));
+        std::fflush(stdout);
+    };
+    std::printf("searches and a filter in a sorted list (targets: first rows <= %.0f ms or <= 2x raw SQL, longest stall <= "
+                "%.0f ms)\n",
+                LIST_ACTION_TARGET_MS, STALL_TARGET_MS);
+    for (int at = 0; at < columns.size(); ++at) {
+        searching.search(QString());
+        waitForReading(model);
+        sortBy(columns.at(at));
+        timedAction(QStringLiteral("search of a tenth \"%1\", sorted by %2").arg(searching.tenth, title(columns.at(at))),
+                    [&]() { searching.search(searching.tenth); });
+        if (at == 0)
+            timedAction(QStringLiteral("  the search cleared, sorted by %1").arg(title(columns.at(at))),
+                        [&]() { searching.search(QString()); });
+    }
+    searching.search(QString());
+    waitForReading(model);
+    sortBy(columns.first());
+    timedAction(QStringLiteral("search matching every row \"%1\", sorted by %2").arg(searching.every, title(columns.first())),
+                [&]() { searching.search(searching.every); });
+    searching.search(QString());
+    waitForReading(model);
+    timedAction(QStringLiteral("%1, sorted by %2").arg(searching.filtered, title(columns.first())),
+                [&]() { searching.filter(true); });
+    searching.filter(false);
+    waitForReading(model);
     return met;
 }
 

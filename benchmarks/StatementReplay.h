@@ -158,6 +158,10 @@ inline int traceCallback(unsigned type, void* context, void* statement, void* te
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
     CapturedStatement captured;
     captured.sql = sqlite3_sql(stmt);
+    // Reading threads' transactions interleave on the one replaying connection: their statements
+    // are replayed without them.
+    if (captured.sql == "BEGIN" || captured.sql == "COMMIT" || captured.sql == "ROLLBACK")
+        return 0;
     char* expanded = sqlite3_expanded_sql(stmt);
     if (!expanded || !splitValues(captured.sql, QByteArray(expanded), captured.values))
         std::fprintf(stderr, "statement not captured whole: %s\n", captured.sql.constData());

@@ -52,6 +52,7 @@
 #include "TableOrderAddress.h"
 #include "TableOrderCartRow.h"
 
+#include "AdvancedSearchPropertiesOrders.h"
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
@@ -398,7 +399,8 @@ ColdFigures coldScreens(const QString& folder, const QString& dataFile, int roun
 
 int measureOrders(const QString& folder, int rounds);
 
-// The orders list of the project in `folder` sorted by each column, in a new program's main window.
+// The orders list of the project in `folder` sorted by each column, then searched and filtered in
+// a sorted list (printSortedSearches), in a new program's main window.
 int measureSorts(const QString& folder)
 {
     ProgramMainWindow program(folder);
@@ -416,6 +418,33 @@ int measureSorts(const QString& folder)
         return 1;
     std::printf("orders list: %d orders\n", view->dbView()->model()->totalRowCount());
     bool met = printSortPages(view->dbView(), painted, SORT_PAGES);
+    {
+        // A search of a tenth ("Customer 1": customers 1, 10 to 19, 100 to 199 ...), every order
+        // and a filter on the total, in the list sorted by the customer, the total and the order's
+        // number (its reference).
+        auto* filter = static_cast<AdvancedSearchPropertiesOrders*>(view->searchProperties());
+        ListSearching searching;
+        searching.search = [view](const QString& text) { view->setSearchText(text); };
+        searching.filter = [view, filter](bool on) {
+            AdvancedSearchCriteria total(TableOrder::F_TOTAL_PAID, AdvancedSearchCriteria::KIND_NUMBER);
+            total.setMinimum(on, 50);
+            total.setMaximum(on, 120);
+            filter->setCriteria(total);
+            view->reload();
+        };
+        searching.tenth = QStringLiteral("Customer 1");
+        searching.every = QStringLiteral("Customer");
+        searching.filtered = QStringLiteral("filtered by a total from 50 to 120");
+        QVector<int> columns;
+        for (const QStringList& titles : {QStringList {QStringLiteral("customer"), QStringLiteral("name")},
+                                          QStringList {QStringLiteral("total"), QStringLiteral("price")},
+                                          QStringList {QStringLiteral("reference"), QStringLiteral("number")}}) {
+            const int column = columnTitled(view->dbView(), titles);
+            if (column >= 0 && !columns.contains(column))
+                columns << column;
+        }
+        met = printSortedSearches(view->dbView(), painted, searching, columns) && met;
+    }
     delete view;
     // The customers list of the same project (a customer of each order's own).
     auto* customers = new DBViewCustomers(page);

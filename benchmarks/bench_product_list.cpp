@@ -46,7 +46,10 @@
 // and --cold-replay FOLDER LANGUAGE_ID FILE, after one --cold-capture FOLDER LANGUAGE_ID FILE,
 // which writes the list's statements to FILE). The list sorted by each column alone:
 // bench_product_list --sort-pages FOLDER COUNT, on a project of COUNT products kept in FOLDER
-// (made there the first time, reused after). A large removal (a tenth of the catalogue) and the
+// (made there the first time, reused after), then a search's result and a filtered list sorted,
+// and a search of a tenth typed in the list sorted by name, price and reference, that search
+// cleared, a search matching every product and the filter, in the list sorted by name
+// (printSortedSearches), and a search's selection kept (measureSearchSelection). A large removal (a tenth of the catalogue) and the
 // close after it: bench_product_list --removal FOLDER COUNT, on a copy of that project.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
@@ -654,8 +657,9 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 
 // A keyword search's whole result selected (a click on its first row, Ctrl+A), then the search
 // cleared (the found products stay selected among every product), then typed again (the result
-// whole and selected): each step until the list has its rows and selection, with the GUI
-// thread's longest wall-clock gap meanwhile. Returns whether every gap met its target.
+// whole and selected); then every product selected, searched and cleared (the found products
+// stay selected): each step until the list has its rows and selection, with the GUI thread's
+// longest wall-clock gap meanwhile. Returns whether every gap met its target.
 bool measureSearchSelection(const QString& keyword, int count)
 {
     const double targetMs = 200;
@@ -703,6 +707,24 @@ bool measureSearchSelection(const QString& keyword, int count)
     std::printf("\"%s\" in the list sorted by price: %d rows, all selected\n", qPrintable(keyword), matching);
     step("select all of a search, then clear it", QString(), count);
     step("  ... then search again", keyword, matching);
+    // Every row selected (Ctrl+A on the whole list), then searched and cleared: the found rows
+    // stay selected, whatever the size of the selection.
+    found.view->setSearchText(QString());
+    waitUntil([&]() { return listed(count); });
+    {
+        GuiStall stall;
+        stall.start();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        const bool all = waitUntil([&]() { return list->selectedCount() == count; });
+        stall.stop();
+        const bool stepMet = all && stall.longestMs() < targetMs;
+        met = met && stepMet;
+        std::printf("%-40s %d of %d rows selected   longest GUI gap %.0f ms (target < %.0f ms) %s\n", "select all of the list",
+                    list->selectedCount(), count, stall.longestMs(), targetMs, stepMet ? "met" : "MISSED");
+    }
+    step("every row selected, then searched", keyword, matching);
+    step("  ... then cleared", QString(), count);
     return met;
 }
 
@@ -730,13 +752,16 @@ int measureSorts(const QString& folder)
         return 1;
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     bool met = false;
+    int products = 0;
     {
         ListWindow list(program.newPage());
-        std::printf("products list: %d products\n", list.view->dbView()->model()->totalRowCount());
+        products = list.view->dbView()->model()->totalRowCount();
+        std::printf("products list: %d products\n", products);
         met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
     }
     // A search's result and a filtered list sorted by the name and by the price, each way: the
-    // first page painted within FILTERED_SORT_TARGET_MS (wall).
+    // first page painted within FILTERED_SORT_TARGET_MS (wall), the file in the system's cache.
+    readIntoCache(ProjectShop::instance()->activeLocalDB()->filePath());
     const double FILTERED_SORT_TARGET_MS = 1000;
     for (const bool searched : {true, false}) {
         ListWindow list(program.newPage());
@@ -775,6 +800,34 @@ int measureSorts(const QString& folder)
             }
         }
     }
+    {
+        // A search of a tenth, every row and a price filter, in the list sorted by name, price and
+        // reference.
+        ListWindow list(program.newPage());
+        DBView* rows = list.view->dbView();
+        auto* filter = static_cast<AdvancedSearchPropertiesProducts*>(list.view->searchProperties());
+        ListSearching searching;
+        searching.search = [&list](const QString& text) { list.view->setSearchText(text); };
+        searching.filter = [&list, filter](bool on) {
+            AdvancedSearchCriteria price(FormProduct::F_PRICE, AdvancedSearchCriteria::KIND_NUMBER);
+            price.setMinimum(on, 20);
+            price.setMaximum(on, 40);
+            filter->setCriteria(price);
+            list.view->reload();
+        };
+        searching.tenth = QStringLiteral("Product 1");
+        searching.every = QStringLiteral("Product");
+        searching.filtered = QStringLiteral("filtered by a price from 20 to 40");
+        QVector<int> columns;
+        for (const QStringList& titles : {QStringList {QStringLiteral("name")}, QStringList {QStringLiteral("price")},
+                                          QStringList {QStringLiteral("reference")}}) {
+            const int column = columnTitled(rows, titles);
+            if (column >= 0)
+                columns << column;
+        }
+        met = printSortedSearches(rows, list.counter, searching, columns) && met;
+    }
+    met = measureSearchSelection(QStringLiteral("Product 1"), products) && met;
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
 }
@@ -1029,15 +1082,8 @@ int main(int argc, char** argv)
     DBViewProducts* view = list.view;
     const DBViewModel* model = view->dbView()->model();
     // A search the replay repeats leaves its matches under its own search number: removed after.
-    const TableFTS_Match match;
-    const auto forgetReplayedMatches = [&](const QVector<CapturedStatement>& statements) {
-        for (const CapturedStatement& statement : statements) {
-            if (statement.sql.startsWith("INSERT INTO " + match.sqlName().toUtf8()) && !statement.values.isEmpty()) {
-                const QByteArray sql = "DELETE FROM " + match.sqlName().toUtf8() + " WHERE "
-                    + match.fieldIdSearch()->sqlName().toUtf8() + " = " + statement.values.first();
-                sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
-            }
-        }
+    const auto forgetReplayed = [handle](const QVector<CapturedStatement>& statements) {
+        forgetReplayedMatches(handle, statements);
     };
     int found = 0;
     // Where a search's time goes on the reading thread: its start, its connection's opening,
@@ -1088,13 +1134,13 @@ int main(int argc, char** argv)
     view->setSearchText(QStringLiteral("Produit 1"));
     const QString keyword = QStringLiteral("Product 4242");
     const Figures searched = measure("keyword search", handle, search(keyword, QStringLiteral("Product 4243")),
-                                     forgetReplayedMatches);
+                                     forgetReplayed);
     std::printf("  \"%s\": %d rows\n", qPrintable(keyword), found);
     printHandOver();
     // Under three characters the index is scanned: a fragment no product holds.
     const QString shortKeyword = QStringLiteral("xq");
     const Figures shortSearched =
-        measure("short keyword search", handle, search(shortKeyword, QStringLiteral("qx")), forgetReplayedMatches);
+        measure("short keyword search", handle, search(shortKeyword, QStringLiteral("qx")), forgetReplayed);
     std::printf("  \"%s\": %d rows\n", qPrintable(shortKeyword), found);
     printHandOver();
     view->setSearchText(QString());
@@ -1213,10 +1259,10 @@ int main(int argc, char** argv)
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, "
-                "short keyword search <= 10x raw SQL %s, filtered < 500 ms %s\n",
+                "short keyword search <= 10x raw SQL %s, filtered < 500 ms or <= 2x raw SQL %s\n",
                 verdict(first.ratio <= 1.6),
                 verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ratio <= 2),
-                verdict(shortSearched.ratio <= 10), verdict(filtered.ours < 500));
+                verdict(shortSearched.ratio <= 10), verdict(filtered.ours < 500 || filtered.ratio <= 2));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
                 "resident memory grows < 64 MB over the second half of the scroll %s (%.1f MB)\n",

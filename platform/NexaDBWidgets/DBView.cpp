@@ -37,9 +37,8 @@
 
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
-// A selection larger than this is not kept through a reload (reading its ids would hold the window).
-const int KEPT_SELECTION_MAX = 500000;
-// Rows selected or unselected at once up to which the order of the selection is kept.
+// Rows selected or unselected at once up to which the order of the selection is kept; a larger
+// selection is kept through a reload as the SQL ids of its rows, whatever their number.
 const int ORDERED_SELECTION_MAX = 1000;
 const int DEFAULT_ROW_HEIGHT = 26;
 // The characters of most rows and headers: printable ASCII and the accented letters of the
@@ -174,7 +173,7 @@ public:
         if (clearing)
             clearing();
         if (!rows || !rows->canFetchMore(QModelIndex())) {
-            QTableView::selectAll();
+            selectEveryRow();
             return;
         }
         // Every id read on the reading thread, the list painted meanwhile; a row the merchant
@@ -183,9 +182,33 @@ public:
         const int changes = mSelectionChanges;
         rows->fetchAllIds([table, changes]() {
             if (table && table->mSelectionChanges == changes)
-                table->QTableView::selectAll();
+                table->selectEveryRow();
         });
     }
+
+    // Selects every row.
+    void selectEveryRow()
+    {
+        letGoOfManyRanges();
+        QTableView::selectAll();
+    }
+
+    // A selection of many ranges replaced by one that overlaps it (select all, Shift+click) is let
+    // go first without a word: Qt works out what is deselected range by range against each range
+    // selected (10,000 ranges held the window two seconds); the view is painted again whole, the
+    // current row kept.
+    void letGoOfManyRanges()
+    {
+        QItemSelectionModel* selection = selectionModel();
+        if (!selection || selection->selection().size() <= MANY_RANGES)
+            return;
+        const QModelIndex current = selection->currentIndex();
+        selection->reset();
+        if (current.isValid())
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        viewport()->update();
+    }
+    static constexpr int MANY_RANGES = 1000;
 
     // Selection changes made by the list itself (rows selected as they are fetched): not the
     // merchant's, a select all still to come is not cancelled by them.
@@ -215,6 +238,13 @@ protected:
             QKeyEvent again(QEvent::KeyPress, Qt::Key_End, modifiers);
             table->QTableView::keyPressEvent(&again);
         });
+    }
+
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (command & QItemSelectionModel::Clear)
+            letGoOfManyRanges();
+        QTableView::setSelection(rect, command);
     }
 
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
@@ -839,8 +869,11 @@ void DBView::capturePlace(bool sameRows)
             next = range.last + 1;
         }
         mPlace.selectAllBut(except);
-    } else if (selected <= KEPT_SELECTION_MAX) {
+    } else if (selected <= ORDERED_SELECTION_MAX) {
         mPlace.selectIds(selectedDocIds());
+    } else {
+        // The ids of the rows, read from the list's ids in one walk (no document made one by one).
+        mPlace.selectSqlIds(mModel->sqlIdsOfRows(ListPlace::normalized(ranges + mPlace.rowsBeyond())));
     }
     mPlace.currentRow = currentRow();
     mPlace.current = mModel->documentId(mPlace.currentRow);
@@ -957,7 +990,7 @@ void DBView::restorePlace()
     const bool everyRow = place.shown.isEmpty() && place.isAllBut() && mModel->isAllIdsRead();
     QHash<DocumentID, int> rows =
         mModel->fetchDocuments(wanted, everyRow ? mModel->totalRowCount() : place.fetchedRows);
-    if (selectedIds && place.hasSelection()) {
+    if (selectedIds && !place.selectionIds().isEmpty()) {
         const QHash<DocumentID, int> selectedRows = mModel->rowsOfDocuments(place.selectionIds());
         for (auto found = selectedRows.cbegin(); found != selectedRows.cend(); ++found)
             rows.insert(found.key(), found.value());
@@ -984,7 +1017,9 @@ void DBView::restorePlace()
         selection.setPlace(place);
     else
         selection.selectIds(place.shown);
-    ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
+    // Many documents selected: their rows found by one walk of the list's ids.
+    ListPlace::RowRanges ranges = selection.selectionSqlIds().isEmpty() ? selection.selectedRows(INT_MAX, rows)
+                                                                       : mModel->rowRangesOf(selection.selectionSqlIds());
     const QList<DocumentID> order = selection.isAllBut() ? QList<DocumentID>() : selection.selectionIds();
     DocumentID first = firstListed(order, rows);
     if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0 && mStandInForGone) {

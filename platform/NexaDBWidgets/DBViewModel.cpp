@@ -470,6 +470,59 @@ QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids,
     return rows;
 }
 
+namespace {
+
+// Ids to be found among a list's ids (each listed once): marked in a table of bits when they are
+// small enough (a million rows are walked), else sorted and searched.
+class MarkedIds
+{
+public:
+    // `highest`: the highest of the ids to mark.
+    explicit MarkedIds(long long highest) : mBits(highest <= MARKED_IDS_MAX)
+    {
+        if (mBits && highest >= 0)
+            mMarked.resize(size_t(highest) + 1);
+    }
+    // Marks `id`; false when it can't be, or was already (when in bits).
+    bool mark(long long id)
+    {
+        if (id < 0)
+            return false;
+        if (!mBits) {
+            mSorted.push_back(id);
+            mSortedReady = false;
+            return true;
+        }
+        if (size_t(id) >= mMarked.size() || mMarked[size_t(id)])
+            return false;
+        mMarked[size_t(id)] = true;
+        return true;
+    }
+    bool has(long long id)
+    {
+        if (mBits)
+            return id >= 0 && size_t(id) < mMarked.size() && mMarked[size_t(id)];
+        ready();
+        return std::binary_search(mSorted.begin(), mSorted.end(), id);
+    }
+
+private:
+    void ready()
+    {
+        if (mSortedReady)
+            return;
+        std::sort(mSorted.begin(), mSorted.end());
+        mSorted.erase(std::unique(mSorted.begin(), mSorted.end()), mSorted.end());
+        mSortedReady = true;
+    }
+    const bool mBits;
+    std::vector<bool> mMarked;
+    std::vector<long long> mSorted;
+    bool mSortedReady = true;
+};
+
+} // namespace
+
 QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
 {
     if (lastRow)
@@ -482,30 +535,16 @@ QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids
     }
     if (highest < 0)
         return rows;
-    // The ids wanted marked in a table of bits when they are small enough (a million rows are
-    // walked), else in a set.
-    const bool marking = highest <= MARKED_IDS_MAX;
-    std::vector<bool> marked;
-    QSet<long long> wanted;
-    if (marking)
-        marked.resize(size_t(highest) + 1);
+    MarkedIds marked(highest);
     int left = 0;
     for (const DocumentID& id : ids) {
-        if (id.typeDocument() != mType || id.sqlId() < 0)
-            continue;
-        if (marking ? !marked[size_t(id.sqlId())] : !wanted.contains(id.sqlId()))
+        if (id.typeDocument() == mType && marked.mark(id.sqlId()))
             ++left;
-        if (marking)
-            marked[size_t(id.sqlId())] = true;
-        else
-            wanted.insert(id.sqlId());
     }
+    // Each id is listed once.
     const auto find = [&](long long id, int row) {
-        const bool found = marking ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.remove(id);
-        if (!found)
+        if (!marked.has(id))
             return false;
-        if (marking)
-            marked[size_t(id)] = false;
         rows.insert(DocumentID(mType, id), row);
         --left;
         return true;
@@ -519,6 +558,55 @@ QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids
             *lastRow = row;
     }
     return rows;
+}
+
+ListPlace::RowRanges DBViewModel::rowRangesOf(const QVector<long long>& ids) const
+{
+    ListPlace::RowRanges ranges;
+    if (ids.isEmpty())
+        return ranges;
+    MarkedIds marked(*std::max_element(ids.cbegin(), ids.cend()));
+    for (long long id : ids)
+        marked.mark(id);
+    const int rowCount = mSortedIdsRead && !mReading ? qMax(mIds.size(), mSortedIds.size()) : mIds.size();
+    for (int row = 0; row < rowCount; ++row) {
+        if (!marked.has(row < mIds.size() ? mIds.at(row) : mSortedIds.at(row)))
+            continue;
+        if (!ranges.isEmpty() && ranges.last().last == row - 1)
+            ranges.last().last = row;
+        else
+            ranges.append({row, row});
+    }
+    return ranges;
+}
+
+QVector<long long> DBViewModel::sqlIdsOfRows(const ListPlace::RowRanges& ranges) const
+{
+    const bool allRead = mSortedIdsRead && !mReading;
+    // Every row: the list's ids shared, not copied.
+    if (ranges.size() == 1 && ranges.first().first == 0) {
+        if (ranges.first().count() == mIds.size())
+            return mIds;
+        if (allRead && ranges.first().count() == mSortedIds.size() && mIds.size() <= mSortedIds.size())
+            return mSortedIds;
+    }
+    QVector<long long> ids;
+    ids.reserve(ListPlace::countOf(ranges));
+    // Each range copied at once from the rows fetched, then from every id read.
+    const auto copy = [&ids](const QVector<long long>& from, int first, int last) {
+        if (first > last)
+            return;
+        const int at = ids.size();
+        ids.resize(at + last - first + 1);
+        std::copy(from.cbegin() + first, from.cbegin() + last + 1, ids.begin() + at);
+    };
+    for (const ListPlace::RowRange& range : ranges) {
+        const int first = qMax(range.first, 0);
+        copy(mIds, first, qMin(range.last, mIds.size() - 1));
+        if (allRead)
+            copy(mSortedIds, qMax(first, mIds.size()), qMin(range.last, mSortedIds.size() - 1));
+    }
+    return ids;
 }
 
 DocumentID DBViewModel::documentIdRead(int row) const
@@ -550,7 +638,8 @@ QString DBViewModel::countStatement(bool& localizedInFilter) const
 
 void DBViewModel::countRowsAway()
 {
-    if (mTotal >= 0 || mCounting)
+    // Ids being read: their count comes with them (a search's matches are not made twice).
+    if (mTotal >= 0 || mCounting || mReading)
         return;
     if (!mBaseValid || mSortedIdsRead || !mDatabase) {
         countRows();
@@ -803,14 +892,19 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
                     // A large table is read by parts of its main ids (a keyword search in one
-                    // part: its matches are made again on each connection that reads).
+                    // part: its matches are made again on each connection that reads). A filtered
+                    // list in one part too: its filter's index finds its rows, where each part would
+                    // scan its share of the table, on a new connection with a cold cache.
                     const NetSqlTable* main = mBase.definition->mainTable();
-                    const bool byParts = main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME);
+                    const bool byParts = main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)
+                        && mBase.where.trimmed().isEmpty();
                     // An index holding the key's columns is read whole in one statement, smaller
                     // than the table that the parts would read.
                     bool covered = false;
                     if (byParts && !planSays(request.sql, request.values, COVERING_INDEX, covered))
                         return false;
+                    if (searched)
+                        walkByKeyIndex(order, descending, request);
                     if (byParts && !covered) {
                         const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
                             + QStringLiteral(" < ? COLLATE NOCASE");
@@ -980,14 +1074,21 @@ bool DBViewModel::readGroupedIds(int limit, QVector<long long>& ids)
     return true;
 }
 
-bool DBViewModel::isKeyPaged(const QString& order)
+const NetSqlTableLocalized* DBViewModel::keyedLocalized(const QString& order) const
 {
     const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
         || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
-        || !mBase.where.trimmed().isEmpty())
+        || order.contains(QLatin1Char('(')) || mBase.hasAdditionalTables)
+        return nullptr;
+    return localized;
+}
+
+bool DBViewModel::isKeyPaged(const QString& order)
+{
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    if (!localized || !mBase.keywordJoin.isEmpty() || !mBase.where.trimmed().isEmpty())
         return false;
     // No row of the list without a key in its language (the rows not keyed yet count as such).
     if (SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
@@ -1007,11 +1108,9 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
 {
     // A kept key column of the localized table, joined by LEFT JOIN: no index orders the whole
     // list, but the key's index (language, key, main row) orders the rows having a key.
-    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
-    if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
-        || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+    if (!localized || !mBase.keywordJoin.isEmpty())
         return false;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
@@ -1030,6 +1129,48 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
     if (!planSays(withKey.sql, withKey.values, TEMP_B_TREE, whole) || whole)
         return false;
     withKey.values.last() = -1;
+    return true;
+}
+
+bool DBViewModel::walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request)
+{
+    // Every row of the list keyed in its language: the key's index holds each of them once.
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    if (!localized || !mRequester || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot)
+        || SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+        return false;
+    const long long highest = highestId();
+    const QVariant search = mRequester->matchRemoval().second.value(0);
+    if (highest <= 0 || search.isNull())
+        return false;
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
+    static const QString WHERE = QStringLiteral(" WHERE ");
+    const QString filter = mBase.where.startsWith(WHERE)
+        ? QStringLiteral(" AND (") + mBase.where.mid(WHERE.size()) + QLatin1Char(')')
+        : QString();
+    // Each row of the key's index tested against the search (and the filter) by its main row.
+    request.walkSql = QStringLiteral("SELECT ") + mainRow + QStringLiteral(" FROM ") + mBase.localizedTable
+        + QStringLiteral(" WHERE ") + localized->fieldLang()->sqlNameWithTable() + QStringLiteral(" = ? AND EXISTS (SELECT 1 FROM")
+        + mBase.tablesAndMain + mBase.keywordJoin + WHERE + mBase.mainIdColumn + QStringLiteral(" = ") + mainRow + filter
+        + QStringLiteral(") ORDER BY ") + order + direction + QStringLiteral(", ") + mainRow + direction;
+    request.walkValues = QVariantList {effectiveLangId()} + mBase.whereValues;
+    // (A plan that can't be read leaves the keys read and sorted, as without a walk.)
+    const QString earlierError = mLastError;
+    bool inTree = true;
+    if (!planSays(request.walkSql, request.walkValues, TEMP_B_TREE, inTree) || inTree) {
+        mLastError = earlierError;
+        request.walkSql.clear();
+        return false;
+    }
+    // A quarter of the rows or more found: walked (about a microsecond a row of the index), else
+    // read with their keys and sorted (a few a found row).
+    const TableFTS_Match* match = mRequester->tableFTS_Match();
+    request.shareSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + match->sqlName() + WHERE
+        + match->fieldIdSearch()->sqlName() + QStringLiteral(" = ? LIMIT ?)");
+    request.walkFrom = qMax(1LL, highest / 4);
+    request.shareValues = {search, request.walkFrom};
     return true;
 }
 
@@ -1067,19 +1208,26 @@ QLocale DBViewModel::localeOfCollation() const
     return collator->locale();
 }
 
-bool DBViewModel::fewRows()
+long long DBViewModel::highestId()
 {
-    // The highest id of the main table bounds the rows (found by its key at once).
+    // Found by the main table's key at once.
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
     if (!main || !main->syncId())
-        return false;
+        return -1;
     QSqlQuery* query = statement(QStringLiteral("SELECT MAX(") + main->syncId()->sqlName() + QStringLiteral(") FROM ")
                                  + main->sqlName());
     long long highest = -1;
     Errorable error;
     if (!query || !SqlSession::readRows(query, {}, [&highest](const QVector<QVariant>& row) { highest = row.at(0).toLongLong(); }, &error))
-        return false;
-    return highest <= FEW_ROWS;
+        return -1;
+    return highest;
+}
+
+bool DBViewModel::fewRows()
+{
+    // The highest id of the main table bounds the rows.
+    const long long highest = highestId();
+    return highest >= 0 && highest <= FEW_ROWS;
 }
 
 bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids)
@@ -1215,11 +1363,24 @@ void DBViewModel::takeAllIds(ListIdReader::Job& job)
     mSortedIdsRead = true;
     if (mSortedIds.size() > mIds.size()) {
         const QScopedValueRollback<bool> fetching(mFetching, true);
-        beginInsertRows(QModelIndex(), mIds.size(), mSortedIds.size() - 1);
-        mIds += mSortedIds.mid(mIds.size());
-        endInsertRows();
+        takeSortedIds(mSortedIds.size());
     }
     mTotal = mIds.size();
+}
+
+void DBViewModel::takeSortedIds(int end)
+{
+    const int first = mIds.size();
+    if (end <= first)
+        return;
+    beginInsertRows(QModelIndex(), first, end - 1);
+    // The rows fetched are the first of every id read: all of them taken, the ids are shared (a
+    // million copied cost tens of milliseconds, most in the new memory's page faults).
+    if (end == mSortedIds.size())
+        mIds = mSortedIds;
+    else
+        mIds += mSortedIds.mid(first, end - first);
+    endInsertRows();
 }
 
 void DBViewModel::keepRows(int first, QVector<Row>&& rows)
@@ -1838,11 +1999,7 @@ bool DBViewModel::ensureRowFetched(int row)
     if (row >= mIds.size() && mSortedIdsRead && !mReading && !mFetching && row < mSortedIds.size()) {
         // Every id is read: those up to the row's page are taken at once, their values read when shown.
         const QScopedValueRollback<bool> fetching(mFetching, true);
-        const int first = mIds.size();
-        const int end = qMin(mSortedIds.size(), (row / PAGE_SIZE + 1) * PAGE_SIZE);
-        beginInsertRows(QModelIndex(), first, end - 1);
-        mIds += mSortedIds.mid(first, end - first);
-        endInsertRows();
+        takeSortedIds(qMin(mSortedIds.size(), (row / PAGE_SIZE + 1) * PAGE_SIZE));
         return true;
     }
     while (row >= mIds.size()) {

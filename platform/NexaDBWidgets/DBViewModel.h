@@ -2,6 +2,7 @@
 #include "DocumentFilteringRequester.h"
 #include "DocumentID.h"
 #include "ListIdReader.h"
+#include "ListPlace.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -17,6 +18,7 @@ class FieldRef;
 class QSqlQuery;
 class ModelViewIndexDef;
 class LocalSqlDatabase;
+class NetSqlTableLocalized;
 
 // The rows of a list view, loaded lazily: reload() fetches the first page; the documents are
 // counted (SELECT COUNT) by countRows(), which a view calls once that page is painted, or when
@@ -115,6 +117,11 @@ public:
     // The rows of these documents among the rows fetched, or among every id read (reload(true)),
     // fetching none; `lastRow` (when given) the last of those beyond the rows fetched, else -1.
     QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    // The rows of the documents whose SQL ids are `ids` (of the list's type, in any order) among
+    // the rows fetched, or among every id read, as sorted ranges: the list's ids walked once.
+    ListPlace::RowRanges rowRangesOf(const QVector<long long>& ids) const;
+    // The SQL ids of the rows in `ranges` (fetched, or among every id read), in the rows' order.
+    QVector<long long> sqlIdsOfRows(const ListPlace::RowRanges& ranges) const;
     // The document at `row`, fetched or among every id read (invalid beyond them).
     DocumentID documentIdRead(int row) const;
     // Whether every id is read (the rows not fetched yet are fetched at once).
@@ -242,6 +249,8 @@ private:
                      QVector<ListIdReader::Statement>* readSteps = nullptr);
     // Takes every id `job` read in the list's order, the rows not fetched yet added.
     void takeAllIds(ListIdReader::Job& job);
+    // Adds the rows of every id read after the rows fetched, up to `end` (excluded).
+    void takeSortedIds(int end);
     // Whether the plan of `sql` has a step saying `step` (TEMP B-TREE for a first page's
     // statement that no index sorts, so that each page by key would read and sort every row
     // again; COVERING INDEX for a read of one index alone). Asked once per statement and step.
@@ -251,6 +260,14 @@ private:
     // list, too many values); then the next ids, each group's by the column's index.
     bool findKeyGroups(const QString& order);
     bool readGroupedIds(int limit, QVector<long long>& ids);
+    // The localized table when `order` is one of its kept key columns and the list reads no other
+    // table than the main one, the localized one and a keyword search's; else null.
+    const NetSqlTableLocalized* keyedLocalized(const QString& order) const;
+    // A keyword search's result sorted by `order`, a kept key of the localized table: `request`
+    // (read by keys) given the walk of the key's index that reads it in order when the search
+    // finds a large share of the rows (ListIdReader::Request::walkSql). False when the index can't
+    // serve it: the keys are then read and sorted.
+    bool walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request);
     // Whether the sort by `order`, a kept key of the localized table, reads its pages in the
     // order of the key's index alone: the list unfiltered, every row keyed in its language
     // (SortKeyGaps), the index giving the order.
@@ -271,6 +288,8 @@ private:
     void stopCounting();
     // Whether the main table holds at most FEW_ROWS rows.
     bool fewRows();
+    // The main table's highest id (-1 when it can't be read).
+    long long highestId();
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
     // place of the rows shown; the ids read on the reading thread are waited for or left to come.
     bool readFirstPage(bool reload);

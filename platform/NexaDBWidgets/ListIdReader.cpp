@@ -807,6 +807,23 @@ QString setUp(const LocalSqlDatabase* database, const QSqlDatabase& db, const QV
     return QString();
 }
 
+// Whether the request's share statement counts at least `walkFrom` rows (false with `error` when
+// it fails).
+bool shareReaches(const ListIdReader::Request& request, const QSqlDatabase& db, bool kept, QString& error)
+{
+    QSqlQuery own;
+    QSqlQuery* query = statementFor(request.database, db, request.shareSql, kept, own, error);
+    if (!query)
+        return false;
+    SqlRowReader rows(query);
+    long long share = 0;
+    if (rows.exec(request.shareValues) && rows.next())
+        share = rows.integer(0);
+    if (rows.failed())
+        error = rows.errorMessage() + QStringLiteral(" in ") + request.shareSql;
+    return error.isEmpty() && share >= request.walkFrom;
+}
+
 // The rows of `sql` with `values`, on the calling thread's connection (closed after when
 // `closeConnection`): their ids, or with their keys (`byKey`). False with `error` on a failure
 // or when the job was cancelled.
@@ -824,25 +841,40 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
-            // Run again unless this connection holds its effect, the file unchanged since.
-            const bool kept = !closeConnection && !request.setup.isEmpty() && tKeptSetup.database == request.database
-                && tKeptSetup.version >= 0 && sameStatements(tKeptSetup.setup, request.setup)
-                && dataVersion(sqlite) == tKeptSetup.version;
+            // Run again unless this connection holds its effect, the file unchanged since. The
+            // file's version is read first, in the same read transaction as the setup: a commit
+            // made after that version, even while the setup runs, is seen by the next read.
+            const bool keeping = !closeConnection && !request.setup.isEmpty();
+            const bool inTransaction = keeping && sqlite3_exec(sqlite, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const long long version = inTransaction ? dataVersion(sqlite) : -1;
+            const bool kept = version >= 0 && tKeptSetup.database == request.database && tKeptSetup.version == version
+                && sameStatements(tKeptSetup.setup, request.setup);
             if (!kept) {
                 tKeptSetup = KeptSetup();
                 error = setUp(request.database, db, request.setup, !closeConnection);
-                if (error.isEmpty() && !closeConnection && !request.setup.isEmpty())
-                    tKeptSetup = KeptSetup {request.database, request.setup, dataVersion(sqlite)};
+                if (error.isEmpty() && version >= 0)
+                    tKeptSetup = KeptSetup {request.database, request.setup, version};
             }
+            if (inTransaction && sqlite3_exec(sqlite, error.isEmpty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                if (error.isEmpty())
+                    error = QString::fromUtf8(sqlite3_errmsg(sqlite)) + QStringLiteral(" ending the setup");
+                sqlite3_exec(sqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            // A large share of the rows: read in order by the key's index.
+            const bool walking = error.isEmpty() && sql == request.sql && request.byKey && !request.walkSql.isEmpty()
+                && shareReaches(request, db, !closeConnection, error);
+            if (sql == request.sql)
+                job.walked = walking;
             QSqlQuery own;
-            QSqlQuery* query = error.isEmpty() ? statementFor(request.database, db, sql, !closeConnection, own, error)
-                                               : nullptr;
+            QSqlQuery* query = error.isEmpty()
+                ? statementFor(request.database, db, walking ? request.walkSql : sql, !closeConnection, own, error)
+                : nullptr;
             if (query) {
                 SqlRowReader rows(query);
-                if (rows.exec(values)) {
+                if (rows.exec(walking ? request.walkValues : values)) {
                     while (rows.next()) {
                         const long long id = rows.integer(0);
-                        if (!request.byKey) {
+                        if (!request.byKey || walking) {
                             ids << id;
                             continue;
                         }
@@ -1115,7 +1147,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
     } else if (!error.isEmpty()) {
         job.error = error;
     } else {
-        job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
+        job.ids = request.byKey && !job.walked ? keyed.sorted(request.locale, request.descending) : std::move(ids);
         // A cancel seen in the key work leaves the order unfinished.
         job.ok = !job.cancelled;
         if (!job.ok)

@@ -52,6 +52,15 @@ public:
         QVector<Statement> setup;
         bool byKey = false;
         bool descending = false;
+        // `byKey` with a walk: once the setup has run, `shareSql` (with `shareValues`) counts rows
+        // up to a bound; when it finds `walkFrom` of them or more, `walkSql` (with `walkValues`)
+        // reads the ids in the list's order by the key's index instead (a large share of the rows
+        // costs less walked there, each tested, than read with their keys and sorted).
+        QString shareSql;
+        QVariantList shareValues;
+        long long walkFrom = 0;
+        QString walkSql;
+        QVariantList walkValues;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
         QLocale locale;
         // `byKey`: `sql` with two more values at the end, bounding the main id to [from, to),
@@ -76,6 +85,8 @@ public:
         bool ok = false;
         QString error;
         QVector<long long> ids;
+        // The ids were read by the request's walk (in order), not by their keys.
+        bool walked = false;
         // Finished (under the reader's lock); taken by its receiver (GUI thread only).
         bool finished = false;
         bool taken = false;

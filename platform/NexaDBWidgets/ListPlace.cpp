@@ -79,19 +79,27 @@ bool ListPlace::isPlaced() const
 void ListPlace::clearSelection()
 {
     mIds.clear();
+    mSqlIds.clear();
     mAllBut = false;
 }
 
 void ListPlace::selectIds(const QList<DocumentID>& ids)
 {
+    clearSelection();
     mIds = ids;
-    mAllBut = false;
 }
 
 void ListPlace::selectAllBut(const QList<DocumentID>& except)
 {
+    clearSelection();
     mIds = except;
     mAllBut = true;
+}
+
+void ListPlace::selectSqlIds(const QVector<long long>& ids)
+{
+    clearSelection();
+    mSqlIds = ids;
 }
 
 ListPlace::RowRanges ListPlace::selectedRows(int rowCount, const QHash<DocumentID, int>& rowOf) const

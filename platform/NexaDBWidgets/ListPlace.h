@@ -59,10 +59,15 @@ public:
     void selectIds(const QList<DocumentID>& ids);
     // Every row of the list but those of the documents `except`.
     void selectAllBut(const QList<DocumentID>& except);
-    bool hasSelection() const { return mAllBut || !mIds.isEmpty(); }
+    // Many documents of the list's type, by their SQL ids (in no order): kept as one array, whose
+    // rows a list finds by walking its ids once (no document made, nor looked up, one by one).
+    void selectSqlIds(const QVector<long long>& ids);
+    bool hasSelection() const { return mAllBut || !mIds.isEmpty() || !mSqlIds.isEmpty(); }
     bool isAllBut() const { return mAllBut; }
     // The documents selected (selectIds), or those left out (selectAllBut).
     const QList<DocumentID>& selectionIds() const { return mIds; }
+    // The SQL ids selected (selectSqlIds).
+    const QVector<long long>& selectionSqlIds() const { return mSqlIds; }
     // The selection's rows in a list of `rowCount` rows, `rowOf` giving the row of each document
     // listed (the documents missing are not listed).
     RowRanges selectedRows(int rowCount, const QHash<DocumentID, int>& rowOf) const;
@@ -88,6 +93,7 @@ public:
 
 private:
     QList<DocumentID> mIds;
+    QVector<long long> mSqlIds;
     bool mAllBut = false;
     // A vector for the order and a set for lookups: no node per document in order.
     QVector<DocumentID> mPickOrder;

@@ -231,6 +231,8 @@ private slots:
     void sortingRequeriesStably();
     void everyPageFollowsTheSort_data();
     void everyPageFollowsTheSort();
+    void searchResultFollowsTheSort_data();
+    void searchResultFollowsTheSort();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
@@ -265,6 +267,7 @@ private slots:
     void closedDatabaseIsNoFailure();
     void cancelInTheKeyWorkEndsTheRead();
     void keptConnectionRunsItsSetupOnceUntilTheFileChanges();
+    void commitDuringTheSetupMakesItAgain();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -732,6 +735,51 @@ void TestListViews::everyPageFollowsTheSort()
 
     const QList<long long> expected = idsSortedBy(column, order);
     QVERIFY(!expected.isEmpty());
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+}
+
+void TestListViews::searchResultFollowsTheSort_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("walked");
+    // Most items found: read in order by the name's key index; two found: their keys sorted.
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("most items %s", direction) << QString("Item") << order << true;
+        QTest::addRow("two items %s", direction) << QString("Brien") << order << false;
+    }
+}
+
+// A keyword search's result sorted by name holds the items the search finds unsorted, in the
+// order of one statement sorting every item by name.
+void TestListViews::searchResultFollowsTheSort()
+{
+    QFETCH(QString, keyword);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, walked);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    view->setSearchText(keyword);
+    QVERIFY(readDone(model));
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QSet<long long> found;
+    for (int row = 0; row < model->rowCount(); ++row)
+        found.insert(model->documentId(row).sqlId());
+    QVERIFY(found.size() >= 2);
+
+    model->sort(COL_NAME, order);
+    QVERIFY(readDone(model));
+    QCOMPARE(ListIdReader::lastStarted()->walked, walked);
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> expected;
+    for (long long id : idsSortedBy(COL_NAME, order)) {
+        if (found.contains(id))
+            expected << id;
+    }
     QList<long long> listed;
     for (int row = 0; row < model->rowCount(); ++row)
         listed << model->documentId(row).sqlId();
@@ -1825,6 +1873,62 @@ void TestListViews::keptConnectionRunsItsSetupOnceUntilTheFileChanges()
     QVERIFY(addItem("Changed meanwhile", "Change", "SETUP-AGAIN", true, 1, {}) >= 0);
     QCOMPARE(runs(), first + 1);
     QCOMPARE(runs(), first + 1);
+}
+
+// Another connection commits just after a read's setup has run on the reading connection,
+// before the read goes on: that setup saw the file before the commit, so the next read of the
+// same setup makes it again instead of taking the kept one.
+void TestListViews::commitDuringTheSetupMakesItAgain()
+{
+    ListIdReader::Request request;
+    request.database = mDb.get();
+    request.setup = {{"CREATE TEMP TABLE IF NOT EXISTS seen_rows (n INTEGER)", {}},
+                     {"DELETE FROM seen_rows", {}},
+                     {"INSERT INTO seen_rows SELECT COUNT(*) FROM x", {}}};
+    request.sql = "SELECT n FROM seen_rows";
+    const auto seen = [&request]() {
+        const ListIdReader::Handle job = ListIdReader::start(request, nullptr, nullptr);
+        return ListIdReader::wait(job, 60000) && job->ok && job->ids.size() == 1 ? job->ids.first() : -1LL;
+    };
+    // The commit, once, at the first statement the reading connection starts after the setup's
+    // last one (on the reading thread, through a connection of its own).
+    struct Commit
+    {
+        QByteArray file;
+        QByteArray last;
+        bool armed = false;
+        bool done = false;
+    } commit {mDb->filePath().toUtf8(), request.setup.last().sql.toUtf8()};
+    const auto traced = [](unsigned, void* context, void* statement, void*) -> int {
+        auto* at = static_cast<Commit*>(context);
+        const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql == at->last) {
+            at->armed = true;
+        } else if (at->armed && !at->done) {
+            at->done = true;
+            sqlite3* other = nullptr;
+            if (sqlite3_open(at->file.constData(), &other) == SQLITE_OK) {
+                sqlite3_busy_timeout(other, 10000);
+                sqlite3_exec(other, "INSERT INTO x VALUES (1)", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(other);
+        }
+        return 0;
+    };
+    const long long before = seen();
+    QVERIFY(before >= 0);
+    ListIdReader::setConnectionHook([&commit, traced](sqlite3* handle, bool taken) {
+        sqlite3_trace_v2(handle, taken ? SQLITE_TRACE_STMT : 0, taken ? +traced : nullptr, &commit);
+    });
+    const auto unhook = qScopeGuard([] { ListIdReader::setConnectionHook(nullptr); });
+    // The file changed since the kept setup: made again, the commit right after it.
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("INSERT INTO x VALUES (1)"));
+    QCOMPARE(seen(), before + 1);
+    QVERIFY(commit.done);
+    ListIdReader::setConnectionHook(nullptr);
+    QCOMPARE(seen(), before + 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM x"), int(before + 2));
 }
 
 // A program of its own opening the project file TM_SORT_FILE under the locale of its environment

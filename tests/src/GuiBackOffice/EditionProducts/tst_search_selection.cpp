@@ -86,6 +86,7 @@ private slots:
     void searchResultSelectedAndOfferedForRemoval();
     void selectedResultClearedAndSearchedAgain();
     void selectedResultClearedInTheMainWindow();
+    void wholeCatalogueSelectedThroughASearch();
     void listCountedOnAReadingThread();
     void ctrlEndReachesTheLastRow_data();
     void ctrlEndReachesTheLastRow();
@@ -377,6 +378,67 @@ void TestSearchSelection::selectedResultClearedInTheMainWindow()
     QVERIFY(merchantClick(tile, Qt::LeftButton));
     QVERIFY(ran);
     QCOMPARE(FrameDialogMgr::instance()->topFrame(), dashboard);
+}
+
+// Every product selected (Ctrl+A, most rows not fetched), then a search: its whole result stays
+// selected; cleared: the found products stay selected among every product, the rows further down
+// selected as they are fetched. The selection is kept as its rows' ids, whatever its size, with
+// the GUI thread's longest stall measured at each step.
+void TestSearchSelection::wholeCatalogueSelectedThroughASearch()
+{
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    DBView* list = view->dbView();
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    TM_TRY_VERIFY(!rows->isReading() && rows->rowCount() > 0);
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(rows->index(0, 1)).center()));
+    QVERIFY(merchantSelectAll());
+    TM_TRY_COMPARE(list->selectedCount(), PRODUCTS);
+    QLineEdit* search = view->searchLineEdit();
+    GuiStall stall;
+    const auto step = [&](const char* what, const QString& typed, int listed) {
+        stall.start();
+        const bool typedIn = merchantClick(search) && merchantSelectAll()
+            && (typed.isEmpty() ? merchantKey(Qt::Key_Backspace) : merchantTypeInto(search, typed))
+            && merchantKey(Qt::Key_Return);
+        const bool done = QTest::qWaitFor([&] {
+            return !rows->isReading() && rows->isCounted() && rows->totalRowCount() == listed
+                && list->selectedCount() == mMatching.size();
+        }, 120000);
+        stall.stop();
+        qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
+        return typedIn && done && stall.longestMs() < STALL_MS;
+    };
+    QVERIFY(step("every product selected, then searched", WORD, mMatching.size()));
+    QCOMPARE(selectedIn(view), mMatching);
+    QVERIFY(step("the search cleared", QString(), PRODUCTS));
+    QCOMPARE(selectedIn(view), mMatching);
+    QVERIFY(rows->fetchedRowCount() < PRODUCTS);
+    const int last = PRODUCTS - 1;
+    QVERIFY(rows->ensureRowFetched(last));
+    for (int row = last - 50; row <= last; ++row) {
+        QCOMPARE(table->selectionModel()->isRowSelected(row, QModelIndex()),
+                 std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()));
+    }
+
+    // Select all over those thousands of ranges (a row Ctrl+clicked first): every row selected,
+    // the row clicked current.
+    table->scrollToTop();
+    const QModelIndex clicked = rows->index(1, 1);
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, table->visualRect(clicked).center()));
+    QVERIFY(table->selectionModel()->selection().size() > 1000);
+    stall.start();
+    QVERIFY(merchantSelectAll());
+    const bool all = QTest::qWaitFor([&] { return list->selectedCount() == PRODUCTS; }, 120000);
+    stall.stop();
+    qInfo("select all over many ranges: longest stall %.0f ms", stall.longestMs());
+    QVERIFY(all);
+    QVERIFY(stall.longestMs() < STALL_MS);
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(table->selectionModel()->isRowSelected(last, QModelIndex()));
 }
 
 // A list opened is counted on a reading thread (a count reads a whole index, from the disk when
