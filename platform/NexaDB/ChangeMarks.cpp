@@ -80,7 +80,18 @@ QList<Marked> markedTables(const NetSqlDatabase* model)
         const QString mark = QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ") + name
             + QStringLiteral(", %1.") + marked.id + QStringLiteral(", %2 WHERE NOT EXISTS (SELECT 1 FROM ") + marks()
             + QStringLiteral(" WHERE name = ") + name + QStringLiteral(" AND row = %1.") + marked.id + QStringLiteral("); ");
-        marked.triggers << qMakePair(prefix + QStringLiteral("insert"),
+        // INSERT OR REPLACE deletes a row with the same id without firing its delete trigger: the
+        // row is marked before, with the unid the shop knows it by, and the insert after it is
+        // recorded as its update. (A BEFORE INSERT trigger runs before the conflict is resolved.)
+        const QString replaced = QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ")
+            + name + QStringLiteral(", t.") + marked.id + QStringLiteral(", t.") + marked.unid + QStringLiteral(" FROM ")
+            + marked.sqlName + QStringLiteral(" AS t WHERE t.") + marked.id + QStringLiteral(" = NEW.") + marked.id
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + marks() + QStringLiteral(" WHERE name = ") + name
+            + QStringLiteral(" AND row = NEW.") + marked.id + QStringLiteral("); ");
+        marked.triggers << qMakePair(prefix + QStringLiteral("replace"),
+                                     QStringLiteral("BEFORE INSERT ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
+                                         + replaced + QStringLiteral("END"))
+                        << qMakePair(prefix + QStringLiteral("insert"),
                                      QStringLiteral("AFTER INSERT ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
                                          + mark.arg(QStringLiteral("NEW"), QStringLiteral("NULL")) + QStringLiteral("END"))
                         << qMakePair(prefix + QStringLiteral("update"),
@@ -239,7 +250,7 @@ private:
             if (named++ < NAMED_ROWS)
                 LOG_STREAM(LogUtils::LevelAnomaly)
                     << "row " << id << " of " << mMarked.table->name() << ": another program changed its unique id from "
-                    << known << " to " << written
+                    << known << " to " << (written.isEmpty() ? QStringLiteral("none") : written)
                     << (held ? QStringLiteral(", which another row holds now: it is sent as a new row")
                              : QStringLiteral(": it keeps the one the shop knows it by"));
         }

@@ -19,8 +19,8 @@ class NetSqlDatabase;
 // before the first such change (that of a removed row, none for an inserted one). This program's
 // connections take the marks of their own writes off at once (connectionTriggers()): the program
 // records its own changes as it makes them (ChangeLogWriter); a row another program changed
-// before keeps its mark. (A row another program replaces with INSERT OR REPLACE is seen as
-// inserted: SQLite tells no trigger of the row it deletes for it.)
+// before keeps its mark. A row another program replaces (INSERT OR REPLACE, whose deletion
+// SQLite tells no trigger of) is marked as updated, with the unid it had.
 //
 // The marks left are turned into change-log entries (record()): at the opening, by the worker
 // that keys the rows another program wrote while the project is open, and before a

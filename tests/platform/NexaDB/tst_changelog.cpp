@@ -511,15 +511,23 @@ void TestChangeLog::changesMadeElsewhereAreRecorded_data()
     QTest::addColumn<bool>("whileOpen");
     // More rows than the opening records at once: recorded as long work.
     QTest::addColumn<int>("bulk");
-    QTest::newRow("at the opening") << false << 0;
-    QTest::newRow("at the opening, many") << false << 1500;
-    QTest::newRow("while open") << true << 0;
+    // A statement replacing a product the shop knows (%1 the id column, %2 its id, %3 the other
+    // columns but the unique id): SQLite deletes the old row without telling the file's triggers.
+    QTest::addColumn<QString>("replacing");
+    QTest::newRow("at the opening") << false << 0 << QString();
+    QTest::newRow("at the opening, many") << false << 1500 << QString();
+    QTest::newRow("while open") << true << 0 << QString();
+    QTest::newRow("at the opening, replaced without its unique id")
+        << false << 0 << "INSERT OR REPLACE INTO product (%1, vc_32_reference) VALUES (%2, 'replaced')";
+    QTest::newRow("while open, replaced with its other columns")
+        << true << 0 << "REPLACE INTO product (%1%3) SELECT %1%3 FROM product WHERE %1 = %2";
 }
 
 void TestChangeLog::changesMadeElsewhereAreRecorded()
 {
     QFETCH(bool, whileOpen);
     QFETCH(int, bulk);
+    QFETCH(QString, replacing);
     ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     const long long otherProduct = f.insert("product", {{"reference", "P-2"}});
@@ -534,6 +542,15 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
                                              .arg(unid, product->fieldId()->sqlName()).arg(f.product)).toString();
     const QString combinationUnid = f.scalar("SELECT " + unid + " FROM combination").toString();
     const QString reviewUnid = f.scalar("SELECT " + unid + " FROM review").toString();
+    const QString otherUnid = f.scalar(QString("SELECT %1 FROM product WHERE %2 = %3")
+                                           .arg(unid, product->fieldId()->sqlName()).arg(otherProduct)).toString();
+    QString otherColumns;
+    for (const Field* field : product->fields()) {
+        if (field != product->fieldId() && field != product->fieldUnid())
+            otherColumns += ", " + field->sqlName();
+    }
+    if (!replacing.isEmpty())
+        replacing = replacing.arg(product->fieldId()->sqlName(), QString::number(otherProduct), otherColumns);
     if (!whileOpen)
         f.db->close();
     // The windows are told which rows changed (queued here from the worker).
@@ -551,7 +568,7 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
         QVERIFY(other.open());
         QSqlQuery query(other);
-        const QStringList statements{
+        QStringList statements{
             "BEGIN",
             QString("UPDATE product SET vc_32_reference = 'renamed' WHERE %1 = %2").arg(product->fieldId()->sqlName()).arg(f.product),
             // A product and its name, without unique ids.
@@ -565,6 +582,11 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
             QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                     "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n WHERE %1 > 0").arg(bulk),
             "COMMIT"};
+        if (!replacing.isEmpty())
+            statements.insert(1, replacing);
+        // A file made before the marking of replaced rows: the opening gives it its trigger.
+        if (!replacing.isEmpty() && !whileOpen)
+            statements << "DROP TRIGGER product_change_replace";
         for (const QString& sql : statements)
             QVERIFY2(query.exec(sql), qPrintable(sql + ": " + query.lastError().text()));
     }
@@ -573,6 +595,8 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         Errorable error;
         QVERIFY2(f.db->open(false, &error) && f.db->updateSchema(&error), qPrintable(error.errorMessage()));
     }
+    if (!replacing.isEmpty())
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'product_change_replace'").toInt(), 1);
     const long long inserted = f.scalar("SELECT " + product->fieldId()->sqlName() + " FROM product WHERE vc_32_reference = 'inserted'").toLongLong();
     QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
     LogByRow log = f.log();
@@ -581,7 +605,7 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     const auto entry = [&log](const QString& table, long long id) {
         return log.value(qMakePair(table, id), ChangeLogWriter::Entry());
     };
-    QCOMPARE(log.size(), 5 + bulk);
+    QCOMPARE(log.size(), 5 + bulk + (replacing.isEmpty() ? 0 : 1));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''").toInt(), 0);
     QCOMPARE(entry("product", f.product).unid, productUnid);
     QCOMPARE(entry("product", f.product).operation, TableChangeLog::OPERATION_UPDATE);
@@ -589,6 +613,14 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     QCOMPARE(entry("combination", f.combination).operation, TableChangeLog::OPERATION_TRASH);
     QCOMPARE(entry("review", f.review).unid, reviewUnid);
     QCOMPARE(f.scalar("SELECT " + unid + " FROM review").toString(), reviewUnid);
+    // A replaced product is an update of the one the shop knows, never a new one beside it.
+    if (!replacing.isEmpty()) {
+        QCOMPARE(entry("product", otherProduct).unid, otherUnid);
+        QCOMPARE(entry("product", otherProduct).operation, TableChangeLog::OPERATION_UPDATE);
+        QCOMPARE(f.scalar(QString("SELECT %1 FROM product WHERE %2 = %3")
+                              .arg(unid, product->fieldId()->sqlName()).arg(otherProduct)).toString(),
+                 otherUnid);
+    }
     // The inserted rows have unique ids of their own, recorded with them.
     const QString insertedUnid = entry("product", inserted).unid;
     QVERIFY(!insertedUnid.isEmpty());
@@ -598,8 +630,12 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
                                                 .arg(names->fieldId()->sqlName(), names->sqlName(), names->fieldMainId()->sqlName())
                                                 .arg(inserted)).toLongLong();
     QVERIFY(!entry(names->name(), insertedName).unid.isEmpty());
-    if (whileOpen)
-        QTRY_COMPARE(noticedProducts, (QSet<long long>{f.product, inserted}));
+    if (whileOpen) {
+        QSet<long long> written{f.product, inserted};
+        if (!replacing.isEmpty())
+            written << otherProduct;
+        QTRY_COMPARE(noticedProducts, written);
+    }
     QVERIFY(entry("product", inserted).unid != entry(names->name(), insertedName).unid);
 
     // The merchant edits the inserted product: saved and recorded like any other.
@@ -608,6 +644,9 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     doc.setValue("loc_name", "Kettle, steel");
     Errorable error;
     QVERIFY2(doc.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
+    // The program's own replacing leaves no mark either.
+    if (!replacing.isEmpty())
+        QVERIFY(f.exec(replacing));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
     QVERIFY(f.log().value(qMakePair(names->name(), insertedName)).sequence > entry(names->name(), insertedName).sequence);
 }

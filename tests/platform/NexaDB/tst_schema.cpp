@@ -375,7 +375,7 @@ void TestSchema::updateGivesUnidsBeforeUniqueIndex()
 
     // The older file marks the changes made elsewhere from now on.
     QCOMPARE(selectOne(db.database(), "COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'product\\_change\\_%' "
-                                      "ESCAPE '\\'").toInt(), 3);
+                                      "ESCAPE '\\'").toInt(), 4);
     // Every synchronised table has its unique unid index now.
     for (const NetSqlTable* table : newer.nsTables()) {
         const QString sql = selectOne(db.database(), QString("sql FROM sqlite_master WHERE type = 'index' AND name = "
@@ -484,12 +484,28 @@ void TestSchema::wholeFileReadWhenNotClosedCleanly()
     makeDatabase(path, 1000);
     if (QTest::currentTestFailed())
         return;
+    // A page of rows in the middle of the table (the schema's pages, damaged, would keep any
+    // opening from reading the file).
+    long long page = 0;
+    long long pageSize = 0;
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "pages");
+        plain.setDatabaseName(path);
+        QVERIFY(plain.open());
+        pageSize = selectOne(plain, "page_size FROM pragma_page_size()").toLongLong();
+        page = selectOne(plain, "pageno FROM dbstat WHERE name = 'product' AND pagetype = 'leaf' ORDER BY pageno "
+                                "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM dbstat WHERE name = 'product' AND pagetype = 'leaf')")
+                   .toLongLong();
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase("pages");
+    QVERIFY(page > 1 && pageSize > 0);
     const QDateTime written = QFileInfo(path).lastModified();
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() / 2);
-        file.write(QByteArray(8192, '\x5a'));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), '\x5a'));
         QVERIFY(file.flush());
         if (since != "written")
             QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));

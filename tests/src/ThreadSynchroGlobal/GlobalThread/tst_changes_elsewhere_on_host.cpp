@@ -53,8 +53,9 @@ private:
     // A product saved by the program, with the demo's default tax rule (20 %); its id.
     long long saveProduct(const QString& name, double price);
     // The SQL that changes, as another program would, the price of `repriced`, the name of
-    // `renamed`, inserts a copy of `repriced` named `inserted` at `insertedPrice` without a unique
-    // id, and removes `removed` with its texts and what points at it.
+    // `renamed` (and replaces its row without its unique id), inserts a copy of `repriced` named
+    // `inserted` at `insertedPrice` without a unique id, and removes `removed` with its texts and
+    // what points at it.
     QString writtenElsewhere(long long repriced, double price, long long renamed, const QString& name,
                              const QString& inserted, double insertedPrice, long long removed) const;
     // Runs `sql` in the sqlite3 shell on the project's file `file`.
@@ -123,12 +124,21 @@ QString TestChangesElsewhereOnHost::writtenElsewhere(long long repriced, double 
         return columns.join(QString());
     };
     const QString productColumns = copied(products, {id});
+    QStringList withoutUnid;
+    for (const Field* field : products->fields()) {
+        if (field->role() != FieldRole::Unid)
+            withoutUnid << field->sqlName();
+    }
     const QString textColumns = copied(texts, {owner, nameColumn});
     QStringList sql{QStringLiteral("PRAGMA busy_timeout = 20000;"), QStringLiteral("BEGIN;")};
     sql << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5;")
                .arg(products->sqlName(), priceColumn, QString::number(price, 'f', 4), id)
                .arg(repriced)
         << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = %5;").arg(texts->sqlName(), nameColumn, name, owner).arg(renamed)
+        // The renamed product's row replaced without its unique id, as a browser's import does.
+        << QStringLiteral("REPLACE INTO %1 (%2) SELECT %2 FROM %1 WHERE %3 = %4;")
+               .arg(products->sqlName(), withoutUnid.join(QStringLiteral(", ")), id)
+               .arg(renamed)
         << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE %3 = %4;")
                .arg(products->sqlName(), productColumns.mid(2), id)
                .arg(repriced)
