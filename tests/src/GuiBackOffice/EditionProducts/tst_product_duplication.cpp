@@ -503,17 +503,18 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(current, 1))));
     // The copies follow each other in the list: as many of them in view as it holds, not the
     // current one alone at its edge (the rows above it, the list's top before, kept in view).
-    QCoreApplication::processEvents();
     const QRect view = table->viewport()->rect();
     const int holds = qMax(1, view.height() / table->verticalHeader()->defaultSectionSize());
-    int copiesInView = 0;
-    for (int row = table->rowAt(0); row >= 0 && row < rows->rowCount(); ++row) {
-        const QRect at = table->visualRect(rows->index(row, 1));
-        if (!view.contains(at.center()))
-            break;
-        copiesInView += copies.contains(rows->documentId(row)) ? 1 : 0;
-    }
-    QCOMPARE(copiesInView, qMin(count, holds));
+    const auto copiesInView = [&]() {
+        int inView = 0;
+        for (int row = table->rowAt(0); row >= 0 && row < rows->rowCount(); ++row) {
+            if (!view.contains(table->visualRect(rows->index(row, 1)).center()))
+                break;
+            inView += copies.contains(rows->documentId(row)) ? 1 : 0;
+        }
+        return inView;
+    };
+    TM_TRY_COMPARE(copiesInView(), qMin(count, holds));
     // Its whole name in its tooltip.
     const QString name = rows->index(current, 1).data().toString();
     QVERIFY2(name.startsWith(QStringLiteral("Copy (")), qPrintable(name));
