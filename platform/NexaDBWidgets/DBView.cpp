@@ -1032,8 +1032,11 @@ void DBView::restorePlace()
     }
     if (!ranges.isEmpty()) {
         // The current row stays current when selected, else the first of the selection.
+        // Several documents shown: the first of them in the list's order, in view with the others.
         int current = rows.value(place.current, -1);
-        if (!ListPlace::contains(ranges, current))
+        if (place.shown.size() > 1)
+            current = ranges.first().first;
+        else if (!ListPlace::contains(ranges, current))
             current = first.isValid() ? rows.value(first) : ranges.first().first;
         selectRows(ranges, current, order, rows);
     } else {
@@ -1041,6 +1044,12 @@ void DBView::restorePlace()
         mTable->selectionModel()->clearSelection();
     }
 
+    // Several documents shown (the copies of a duplication): all of them in view, as far as they
+    // fit, rather than the current one alone at the edge its selection scrolled it to.
+    if (place.shown.size() > 1 && !ranges.isEmpty()) {
+        showRows(ranges);
+        return;
+    }
     // The row shown, or the current row that was in view, stays in view.
     const DocumentID shown = !place.shown.isEmpty() ? first : (place.currentInView ? currentDocId() : DocumentID());
     const int shownRow = rows.value(shown, -1);
@@ -1050,6 +1059,20 @@ void DBView::restorePlace()
         if (!mTable->viewport()->rect().contains(at))
             mTable->scrollTo(mModel->index(shownRow, 0), QAbstractItemView::PositionAtCenter);
     }
+}
+
+void DBView::showRows(const ListPlace::RowRanges& ranges)
+{
+    if (ranges.isEmpty())
+        return;
+    const int first = ranges.first().first;
+    const int last = qMin(ranges.last().last, mModel->rowCount() - 1);
+    if (first < 0 || last < first)
+        return;
+    static_cast<DBTableView*>(mTable)->settleGeometries();
+    // The last row brought in view, then the first: the first at the top when they don't all fit.
+    mTable->scrollTo(mModel->index(last, 0), QAbstractItemView::EnsureVisible);
+    mTable->scrollTo(mModel->index(first, 0), QAbstractItemView::EnsureVisible);
 }
 
 void DBView::settleScrollBars()
@@ -1120,8 +1143,12 @@ void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
     const DocumentID first = firstListed(ids, rows);
     ListPlace selection;
     selection.selectIds(ids);
-    selectRows(selection.selectedRows(INT_MAX, rows), rows.value(first, -1), ids, rows);
-    if (first.isValid())
+    const ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
+    // Several documents: the first of them in the list's order current, in view with the others.
+    selectRows(ranges, ids.size() > 1 && !ranges.isEmpty() ? ranges.first().first : rows.value(first, -1), ids, rows);
+    if (ids.size() > 1)
+        showRows(ranges);
+    else if (first.isValid())
         mTable->scrollTo(mModel->index(rows.value(first), 0));
 }
 

@@ -142,6 +142,9 @@ private:
     // the documents of `order` found in `rows` are the order of the picks when they are few.
     void selectRows(const ListPlace::RowRanges& ranges, int currentRow, const QList<DocumentID>& order,
                     const QHash<DocumentID, int>& rows);
+    // Scrolls so that the rows from the first to the last of `ranges` are in view, as many of them
+    // as the view holds from the first.
+    void showRows(const ListPlace::RowRanges& ranges);
     // The rows selected, as sorted ranges.
     ListPlace::RowRanges selectedRanges() const;
     // Selects `ranges` of rows just fetched, which were selected beyond the rows fetched.

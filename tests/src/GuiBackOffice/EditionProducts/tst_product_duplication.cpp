@@ -421,7 +421,8 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce_data()
 }
 
 // Products selected in the open list and duplicated: once the work ends, the list counts every
-// copy, selects all of them and shows the first, without being opened again.
+// copy, selects all of them and shows as many of them as it holds, from the first, without being
+// opened again.
 void TestProductDuplication::copiesShownAndSelectedAtOnce()
 {
     QFETCH(int, count);
@@ -500,6 +501,20 @@ void TestProductDuplication::copiesShownAndSelectedAtOnce()
     const int current = list->currentRow();
     QVERIFY(copies.contains(rows->documentId(current)));
     QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(current, 1))));
+    // The copies follow each other in the list: as many of them in view as it holds, not the
+    // current one alone at its edge (the rows above it, the list's top before, kept in view).
+    const QRect view = table->viewport()->rect();
+    const int holds = qMax(1, view.height() / table->verticalHeader()->defaultSectionSize());
+    const auto copiesInView = [&]() {
+        int inView = 0;
+        for (int row = table->rowAt(0); row >= 0 && row < rows->rowCount(); ++row) {
+            if (!view.contains(table->visualRect(rows->index(row, 1)).center()))
+                break;
+            inView += copies.contains(rows->documentId(row)) ? 1 : 0;
+        }
+        return inView;
+    };
+    TM_TRY_COMPARE(copiesInView(), qMin(count, holds));
     // Its whole name in its tooltip.
     const QString name = rows->index(current, 1).data().toString();
     QVERIFY2(name.startsWith(QStringLiteral("Copy (")), qPrintable(name));
