@@ -14,6 +14,12 @@
 #include <mutex>
 #include <thread>
 
+// The longest stall a test allows the GUI thread during an action. The merchant's figure (200 ms)
+// is the benchmarks', which print it with the machine's load; beside other work on a loaded
+// machine a test sees scheduling gaps of a few hundred milliseconds, while the faults it guards
+// against held the window for seconds (a selection restored in 2.2 s, a search frozen for a minute).
+constexpr double GUI_FREEZE_MS = 1500;
+
 class GuiStall : public QObject
 {
 public:

@@ -253,10 +253,9 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
     QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
     QCOMPARE(run.result, int(QDialog::Accepted));
     QVERIFY2(run.questions.value(0).contains(QStringLiteral("holds %1 product").arg(LARGE_CATEGORY + 3)), qPrintable(run.questions.value(0)));
-    // The 200 ms target is bench_category_removal's; here the bound only catches the removal
-    // run on the GUI thread (seconds), not a loaded machine's scheduling.
-    qInfo("the GUI thread's longest stall: %.0f ms", stall);
-    QVERIFY2(stall < 1500, qPrintable(QStringLiteral("the GUI thread stalled %1 ms").arg(stall, 0, 'f', 0)));
+    qInfo("removal of a category of %d products: longest stall %.0f ms", LARGE_CATEGORY + 3, stall);
+    // A window held, not the merchant's figure, which bench_category_removal prints.
+    QVERIFY2(stall < GUI_FREEZE_MS, qPrintable(QStringLiteral("the GUI thread stalled %1 ms").arg(stall, 0, 'f', 0)));
     // Too many to name: the lists of products hear of products not named, and read them all again.
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().at(0).toString(), TableProduct::TABLE_NAME);

@@ -72,8 +72,9 @@ const bool gListPlaceTestPaths = [] {
 const int PLACE_PRODUCTS = 100000;
 const int PLACE_NAME_COLUMN = 1;
 // The GUI thread's longest stall allowed during an action: the longest wall-clock gap between
-// two turns of its event loop (a wait for the reading thread included).
-const double PLACE_STALL_MS = 200;
+// two turns of its event loop (a wait for the reading thread included). A window held, not the
+// merchant's figure, which bench_product_list prints.
+const double PLACE_STALL_MS = GUI_FREEZE_MS;
 
 // Answers the question Yes (a box without that button is said and closed).
 void answerYes(QMessageBox* box)
@@ -210,7 +211,7 @@ void TestListPlace::whileWatched(const char* what, Action action, int requests)
     TM_TRY_VERIFY(mRows->isCounted());
     stall.stop();
     qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
-    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, what);
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QStringLiteral("%1: %2 ms").arg(what).arg(stall.longestMs())));
 }
 
 void TestListPlace::renameProducts(const QList<long long>& ids, const QString& prefix)
@@ -277,6 +278,7 @@ void TestListPlace::sortBy(int column)
         QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
         TM_TRY_VERIFY(!mRows->isReading());
         stall.stop();
+        qInfo("sorted: longest stall %.0f ms", stall.longestMs());
         QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     }
     QCOMPARE(header->sortIndicatorSection(), column);
@@ -666,7 +668,7 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
     QCoreApplication::processEvents();
     stall.stop();
     qInfo("a product outside the filter: longest stall %.0f ms", stall.longestMs());
-    QVERIFY(stall.longestMs() < PLACE_STALL_MS);
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     QCOMPARE(resets.count(), 0);
     QVERIFY(reads.isEmpty());
     QVERIFY(samePlace());
@@ -741,7 +743,7 @@ void TestListPlace::smallListReadsBesideALargeSort_data()
     QTest::newRow("a small list sorted") << int(SMALL_LIST_SORTED);
     QTest::newRow("the database's close stops the sort") << int(DATABASE_CLOSING);
     // What the stall checks must see: a window held, though its thread uses no time.
-    QTest::newRow("the GUI thread held 1 s on a lock") << int(GUI_HELD_ON_A_LOCK);
+    QTest::newRow("the GUI thread held on a lock past the bound") << int(GUI_HELD_ON_A_LOCK);
 }
 
 void TestListPlace::smallListReadsBesideALargeSort()
@@ -805,14 +807,14 @@ void TestListPlace::smallListReadsBesideALargeSort()
         other.viewProducts()->reload();
         break;
     case GUI_HELD_ON_A_LOCK:
-        holdOnALock(1000);
+        holdOnALock(int(PLACE_STALL_MS) + 200);
         break;
     }
     TM_TRY_VERIFY(!mRows->isReading() && !otherRows->isReading());
     stall.stop();
     qInfo("longest stall %.0f ms", stall.longestMs());
     if (beside == GUI_HELD_ON_A_LOCK)
-        QVERIFY2(stall.longestMs() >= 1000, qPrintable(QString::number(stall.longestMs())));
+        QVERIFY2(stall.longestMs() >= PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     else
         QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     QCOMPARE(mRows->totalRowCount(), all);

@@ -50,8 +50,9 @@ namespace {
 // The catalogue of the long duplication, and how many of its products are copied.
 const int CATALOGUE = 100000;
 const int DUPLICATED = 10000;
-// A stop is answered within this (the work ended, its transaction rolled back).
-const int STOP_MS = 500;
+// A stop is answered within this (the work ended, its transaction rolled back): a stop not seen
+// until the work's end (seconds), not the merchant's figure, which bench_duplication prints.
+const int STOP_MS = 1500;
 
 const NetSqlDatabase* catalogueModel()
 {

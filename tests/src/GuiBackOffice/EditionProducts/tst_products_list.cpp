@@ -59,6 +59,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -111,8 +112,8 @@ T* shownWindow()
     return nullptr;
 }
 
-// Runs `action` on the next modal widget of class T to open (polled from the event loop, for
-// at most five seconds).
+// Runs `action` on the next modal widget of class T to open (polled from the event loop, as long
+// as a loaded machine may need).
 template <typename T>
 void onNextWindow(std::function<void(T*)> action)
 {
@@ -122,7 +123,7 @@ void onNextWindow(std::function<void(T*)> action)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action] {
         T* widget = shownWindow<T>();
-        if (!widget && elapsed->elapsed() < 5000)
+        if (!widget && elapsed->elapsed() < CONDITION_WAIT_MS)
             return;
         timer->stop();
         timer->deleteLater();
@@ -2192,8 +2193,15 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
         search->setFocus();
         TM_TRY_VERIFY(search->hasFocus());
     }
-    // The clear button shown or hidden (it fades).
-    QTest::qWait(400);
+    // The clear button shown or hidden: its fade (an animation of the field's own) ended.
+    const auto fading = [search] {
+        for (const QAbstractAnimation* fade : search->findChildren<QAbstractAnimation*>()) {
+            if (fade->state() == QAbstractAnimation::Running)
+                return true;
+        }
+        return false;
+    };
+    TM_TRY_VERIFY(!fading());
     const auto render = [this, search](QStyle* style) {
         search->setStyle(style);
         QCoreApplication::processEvents();

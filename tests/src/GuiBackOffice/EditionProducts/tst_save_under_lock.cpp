@@ -29,8 +29,9 @@
 
 namespace {
 
-// The window's longest stall a save may cause while it waits.
-const double LONGEST_GAP_MS = 200;
+// The window's longest stall a save may cause while it waits: a window held on the lock, not the
+// merchant's figure, which the benchmarks print.
+const double LONGEST_GAP_MS = GUI_FREEZE_MS;
 
 } // namespace
 
@@ -101,7 +102,8 @@ void TestSaveUnderLock::saveWaitsWithTheWindowPainted()
     // program's own end of the wait.
     const int waitBefore = TransactionSqlToken::lockWaitMs();
     const auto restoreWait = qScopeGuard([waitBefore] { TransactionSqlToken::setLockWaitMs(waitBefore); });
-    TransactionSqlToken::setLockWaitMs(ending == QLatin1String("given up") ? 1500 : 60000);
+    // Given up well past the longest stall allowed, so that a window held on the lock shows.
+    TransactionSqlToken::setLockWaitMs(ending == QLatin1String("given up") ? int(2 * LONGEST_GAP_MS) : 60000);
 
     DocumentProduct product(db(), mLang);
     product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Lamp"));
@@ -134,6 +136,7 @@ void TestSaveUnderLock::saveWaitsWithTheWindowPainted()
     QVERIFY(merchantClick(frame.buttonSave()));
     stall.stop();
     watchBox.stop();
+    qInfo("the save waited %s: longest stall %.0f ms", qPrintable(ending), stall.longestMs());
 
     QVERIFY2(stall.longestMs() < LONGEST_GAP_MS, qPrintable(QStringLiteral("the window held %1 ms").arg(stall.longestMs())));
     QVERIFY2(boxText.contains(QStringLiteral("Another program is writing the project's file")), qPrintable(boxText));

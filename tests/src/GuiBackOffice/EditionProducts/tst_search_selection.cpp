@@ -63,14 +63,9 @@ const bool gSearchSelectionTestPaths = [] {
 const int PRODUCTS = 100000;
 // One product in ten has the word in its name: 10,000 of them.
 const int WORD_EVERY = 10;
-// The GUI thread's longest stall allowed during an action: 200 ms in the optimised build, which is
-// what the merchant runs; an unoptimised build, beside other work on two cores, takes up to half as
-// long again for the same steps (a quadratic selection still shows there in seconds).
-#ifdef NDEBUG
-const double STALL_MS = 200;
-#else
-const double STALL_MS = 300;
-#endif
+// The GUI thread's longest stall allowed during an action: a window held (a quadratic selection
+// shows in seconds, in either build), not the merchant's figure, which bench_product_list prints.
+const double STALL_MS = GUI_FREEZE_MS;
 const QString WORD = QStringLiteral("portefeuille");
 
 } // namespace
@@ -186,11 +181,13 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     // The reads of every id run on the reading threads' connections.
     NewConnectionTexts ranElsewhere;
     QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
-    TM_TRY_COMPARE(rows->totalRowCount(), mMatching.size());
+    TM_TRY_VERIFY(!rows->isReading() && rows->isCounted() && rows->totalRowCount() == mMatching.size());
     QVERIFY(rows->fetchedRowCount() < mMatching.size());
     QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                           table->visualRect(rows->index(0, 1)).center()));
     QVERIFY(merchantSelectAll());
+    // The rest of the ids are read on a reading thread when they take longer than the list waits.
+    TM_TRY_COMPARE(view->dbView()->selectedCount(), mMatching.size());
     QCOMPARE(rows->fetchedRowCount(), mMatching.size());
 
     QString question;
