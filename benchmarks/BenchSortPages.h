@@ -306,6 +306,37 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                     "", coldWall, coldCpu, coldRead < 0 ? -1LL : (long long)(coldRead / 1024), READ_PAUSE_MS, afterWall,
                     afterCpu, afterRead < 0 ? -1LL : (long long)(afterRead / 1024), verdict(afterMet));
     }
+    // Ctrl+End in the list sorted again by its first column (only its first page read): timed
+    // until the last row is current and painted, with the GUI thread's longest stall.
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        table->sortByColumn(column, Qt::AscendingOrder);
+        waitForReading(model);
+        waitForPaint(counter);
+        table->scrollToTop();
+        QApplication::processEvents();
+        double endWall = -1, endCpu = -1;
+        stall.start();
+        timeBoth(
+            [&]() {
+                table->setFocus();
+                QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+                processEventsUntil([&]() { return table->currentIndex().row() == model->totalRowCount() - 1; });
+                waitForPaint(counter);
+            },
+            endWall, endCpu);
+        stall.stop();
+        const bool endMet = table->currentIndex().row() == model->totalRowCount() - 1
+            && stall.longestMs() <= STALL_TARGET_MS;
+        met = met && endMet;
+        std::printf("Ctrl+End, sorted by %s: last row of %d current and painted %8.1f (%7.1f), longest stall %6.1f %s; "
+                    "load %s\n",
+                    qPrintable(model->headerData(column, Qt::Horizontal).toString()), model->totalRowCount(), endWall,
+                    endCpu, stall.longestMs(), endMet ? "met" : "MISSED", qPrintable(sortPagesLoad()));
+        break;
+    }
     std::printf("targets: every column's first page <= %.0f ms (wall), slowest next page <= %.0f ms (CPU), longest GUI "
                 "stall <= %.0f ms (wall), the page after a cold one <= %.0f ms (wall) %s\n",
                 FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
@@ -349,7 +380,7 @@ struct ListSearching
 {
     // Types `text` in the list's search (empty: clears it).
     std::function<void(const QString&)> search;
-    // Sets the filter of the list, or takes it off, and reloads the list.
+    // Sets the filter of the list, or takes it off, and reloads the list (none: no filter timed).
     std::function<void(bool)> filter;
     // What a tenth of the list and every row of it match, and what the filter keeps.
     QString tenth;
@@ -443,10 +474,12 @@ inline bool printSortedSearches(DBView* list, PaintCounter& counter, const ListS
                 [&]() { searching.search(searching.every); });
     searching.search(QString());
     waitForReading(model);
-    timedAction(QStringLiteral("%1, sorted by %2").arg(searching.filtered, title(columns.first())),
-                [&]() { searching.filter(true); });
-    searching.filter(false);
-    waitForReading(model);
+    if (searching.filter) {
+        timedAction(QStringLiteral("%1, sorted by %2").arg(searching.filtered, title(columns.first())),
+                    [&]() { searching.filter(true); });
+        searching.filter(false);
+        waitForReading(model);
+    }
     return met;
 }
 

@@ -32,7 +32,8 @@
 // are taken by bench_orders --measure FOLDER ROUNDS, the cold rounds by
 // bench_orders --cold-list|--cold-plain FOLDER DATA_FILE). The list sorted by each column alone:
 // bench_orders --sort-pages FOLDER COUNT, on a project of COUNT orders kept in FOLDER (made there
-// the first time, reused after), then its customers list sorted by each column the same way.
+// the first time, reused after), then its customers list sorted by each column the same way and
+// searched (a tenth, every customer) sorted by the name and the email.
 #include "DBView.h"
 #include "DBViewCustomers.h"
 #include "DBViewModel.h"
@@ -456,6 +457,20 @@ int measureSorts(const QString& folder)
         return 1;
     std::printf("customers list: %d customers\n", customers->dbView()->model()->totalRowCount());
     met = printSortPages(customers->dbView(), customersPainted, SORT_PAGES) && met;
+    {
+        // A search of a tenth and of every customer, in the list sorted by the name and the email.
+        ListSearching searching;
+        searching.search = [customers](const QString& text) { customers->setSearchText(text); };
+        searching.tenth = QStringLiteral("Customer 1");
+        searching.every = QStringLiteral("Customer");
+        QVector<int> columns;
+        for (const QStringList& titles : {QStringList {QStringLiteral("name")}, QStringList {QStringLiteral("mail")}}) {
+            const int column = columnTitled(customers->dbView(), titles);
+            if (column >= 0 && !columns.contains(column))
+                columns << column;
+        }
+        met = printSortedSearches(customers->dbView(), customersPainted, searching, columns) && met;
+    }
     delete customers;
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
