@@ -630,7 +630,7 @@ void TestForcedClose::sigtermDuringWork()
     letGo();
     // Told at once, whatever the GUI thread does.
     bool signalLogged = false;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         signalLogged = home.log().contains(QStringLiteral("SIGTERM received: the program is asked to close"));
         return signalLogged || program.state() == QProcess::NotRunning;
     }, FORCED_END_MS);

@@ -11,6 +11,7 @@
 #include "ProgramEnvironment.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "XSessionManager.h"
 
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
@@ -114,7 +115,7 @@ void runInstallCourse(WizardInstallDialog* wizard, const QString& id)
     merchantClick(wizard->buttonNext());
 }
 
-// The program started by sigtermDuringLastStep(): its project, its wallet's connection, the mark
+// The program started by endedDuringLastStep(): its project, its wallet's connection, the mark
 // of the held call, and what it writes once the last step waits on the host.
 const char* const INSTALL_PROJECT_VARIABLE = "TM_INSTALL_PROJECT";
 const char* const INSTALL_CONNEXION_VARIABLE = "TM_INSTALL_CONNEXION";
@@ -297,12 +298,21 @@ void TestInstallSendsData::lastStepCut()
 #endif
 }
 
-// SIGTERM while the last step waits on the host: the program ends within its five seconds with
-// 0, the project closed cleanly; the shop stays installed, nothing was sent, and the next
-// synchronisation fills the storefront.
-void TestInstallSendsData::sigtermDuringLastStep()
+void TestInstallSendsData::endedDuringLastStep_data()
+{
+    QTest::addColumn<bool>("logout");
+    QTest::newRow("SIGTERM") << false;
+    QTest::newRow("session's end, no question allowed") << true;
+}
+
+// SIGTERM or a logout while the last step waits on the host: the program ends within its five
+// seconds with 0, the project closed cleanly; the shop stays installed, nothing was sent, and the
+// next synchronisation fills the storefront.
+void TestInstallSendsData::endedDuringLastStep()
 {
 #ifdef TM_DEMO_PROJECTS_DIR
+    QFETCH(bool, logout);
+    const QString shop = logout ? QStringLiteral("logout") : QStringLiteral("sigterm");
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QString folder = home.filePath(QStringLiteral("shop/"));
@@ -312,7 +322,7 @@ void TestInstallSendsData::sigtermDuringLastStep()
     QVERIFY(pending > 100);
     ProjectShop::instance()->closeProject();
     ServerSettings connexion;
-    QVERIFY2(mServers.makeShop(QStringLiteral("sigterm"), QStringLiteral("sigterm"), &connexion, &why), qPrintable(why));
+    QVERIFY2(mServers.makeShop(shop, shop, &connexion, &why), qPrintable(why));
     {
         // In the wallet of the program's own settings.
         const QByteArray settings = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
@@ -331,7 +341,14 @@ void TestInstallSendsData::sigtermDuringLastStep()
     const QString logFile = home.filePath(QStringLiteral("tessaline.log"));
     QProcessEnvironment environment = programTestEnvironment(home.path(), display);
     environment.insert(QStringLiteral("TM_LOG_FILE"), logFile);
-    environment.remove(QStringLiteral("SESSION_MANAGER"));
+    XSessionManager sessionManager;
+    if (logout) {
+        QString error;
+        QVERIFY2(sessionManager.start(&error), qPrintable(error));
+        environment.insert(QStringLiteral("SESSION_MANAGER"), sessionManager.address());
+    } else {
+        environment.remove(QStringLiteral("SESSION_MANAGER"));
+    }
     environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("installUntilTold"));
     environment.insert(QString::fromLatin1(SecretStore::ENV_STORE), QStringLiteral("file"));
     environment.insert(QString::fromLatin1(INSTALL_PROJECT_VARIABLE), folder);
@@ -342,10 +359,13 @@ void TestInstallSendsData::sigtermDuringLastStep()
     program.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(program.waitForStarted(10000));
     QByteArray output;
-    const bool working = QTest::qWaitFor([&] {
-        output += program.readAllStandardOutput();
-        return program.state() != QProcess::Running || output.contains(LAST_STEP_WORKING);
-    }, WORK_WAIT_MSEC) && program.state() == QProcess::Running;
+    // Registered with the session manager as it starts, which waits for its answer.
+    const bool working = (!logout || sessionManager.serveUntil([&] { return sessionManager.hasClient(); }, WORK_WAIT_MSEC))
+        && sessionManager.serveUntil([&] {
+               output += program.readAllStandardOutput();
+               return program.state() != QProcess::Running || output.contains(LAST_STEP_WORKING);
+           }, WORK_WAIT_MSEC)
+        && program.state() == QProcess::Running;
     if (!working) {
         program.kill();
         program.waitForFinished();
@@ -353,8 +373,14 @@ void TestInstallSendsData::sigtermDuringLastStep()
                          + mServers.apacheLog()));
     }
 
-    ::kill(pid_t(program.processId()), SIGTERM);
-    const bool gone = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, INSTALL_END_MS);
+    bool gone = false;
+    if (logout) {
+        sessionManager.endSession(false);
+        gone = sessionManager.serveUntil([&] { return program.state() == QProcess::NotRunning; }, INSTALL_END_MS);
+    } else {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        gone = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, INSTALL_END_MS);
+    }
     const QString log = readProgramLog(logFile);
     if (!gone) {
         program.kill();

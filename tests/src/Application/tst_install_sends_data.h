@@ -2,9 +2,9 @@
 // The install from the dashboard's synchronisation tile on a shop host of its own (FTP, Apache
 // with mod_php, MariaDB on 127.0.0.1), its last step (the sending of the shop's data) stopped by
 // the merchant or failing: the install stays done, the wizard's last page and the tile say what
-// waits, and the next synchronisation fills the storefront; the program told to end (SIGTERM)
-// during that step ends at once, the shop installed and the data waiting (run by
-// tst_market_app's main).
+// waits, and the next synchronisation fills the storefront; the program told to end (SIGTERM, or
+// the desktop session's end) during that step ends at once, the shop installed and the data
+// waiting (run by tst_market_app's main).
 #include "DanglingRows.h"
 #include "ShopServerFixture.h"
 
@@ -21,7 +21,8 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
     void lastStepCut_data();
     void lastStepCut();
-    void sigtermDuringLastStep();
+    void endedDuringLastStep_data();
+    void endedDuringLastStep();
 
 private:
     QTemporaryDir mDir;

@@ -563,7 +563,7 @@ void TestProjectManager::keyboardOpensTheProject()
     ProjectManagerDialog dialog;
     QString picked;
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
-        QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, CONDITION_WAIT_MS);
+        (void)QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, CONDITION_WAIT_MS);
         merchantKey(Qt::Key_Down);
         picked = shown->currentSelectedProject();
         merchantKey(Qt::Key_Return);
