@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "ChangeLogWriter.h"
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
@@ -64,6 +65,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThread>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -175,6 +177,7 @@ private slots:
     void categoriesKeepTheirTree();
     void categoriesKeepTheirMetaTexts();
     void productsKeepTextsPriceAndStock();
+    void otherProgramsWritesOnImportedRows();
     void relationsLinkWhatWasImported();
     void imagesKeepTheirPlaces();
     void htmlToPlainText_data();
@@ -744,6 +747,65 @@ static int importerRelationRows(const LocalSqlDatabase* database, const QString&
     return relation && query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + relation->sqlName()) && query.next()
                ? query.value(0).toInt()
                : -1;
+}
+
+// Another program's writes on imported rows (a plain SQLite connection, the project closed) are
+// recorded at the next opening under the unique ids the import gave them.
+void TestPrestaImporter::otherProgramsWritesOnImportedRows()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    const long long shirt = importer.importByTablePresta(QStringLiteral("product"))->idFromIdPresta(1);
+    const long long french = importer.importByTablePresta(QStringLiteral("product_lang"))->idFromIdPresta(QStringLiteral("1|1"));
+    QVERIFY(shirt > 0 && french > 0);
+    // What the import logged is taken as sent.
+    QList<ChangeLogWriter::Entry> logged;
+    do {
+        logged.clear();
+        QVERIFY(ChangeLogWriter::readPending(db(), 1000, logged) && ChangeLogWriter::acknowledge(db(), logged));
+    } while (!logged.isEmpty());
+    const auto unidOf = [this](const NetSqlTable* table, long long id) {
+        NetSqlRecord row(table, db());
+        return row.load(id) ? row.value(table->fieldUnid()->name()).toString() : QString();
+    };
+    const QString shirtUnid = unidOf(products, shirt);
+    const QString frenchUnid = unidOf(texts, french);
+    QVERIFY(!shirtUnid.isEmpty() && !frenchUnid.isEmpty());
+    // Written while the project is closed (its tables' descriptions go with it).
+    const QStringList statements{QStringLiteral("UPDATE %1 SET %2 = 13.75 WHERE %3 = %4")
+                                     .arg(products->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName(),
+                                          products->fieldId()->sqlName())
+                                     .arg(shirt),
+                                 QStringLiteral("UPDATE %1 SET %2 = 'Chemise en lin' WHERE %3 = %4")
+                                     .arg(texts->sqlName(), texts->getField(QStringLiteral("loc_name"))->sqlName(),
+                                          texts->fieldId()->sqlName())
+                                     .arg(french)};
+    const QString productsTable = products->name();
+    const QString textsTable = texts->name();
+    const QString file = db()->filePath();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        for (const QString& sql : statements)
+            QVERIFY2(query.exec(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    reopenSharedProject();
+    QList<ChangeLogWriter::Entry> recorded;
+    QVERIFY(ChangeLogWriter::readPending(db(), 1000, recorded));
+    QMap<QString, QString> byTable;
+    for (const ChangeLogWriter::Entry& entry : qAsConst(recorded)) {
+        if (entry.table != TableLang::TABLE_NAME)
+            byTable.insert(entry.table + QLatin1Char(' ') + QString::number(entry.rowId), entry.unid);
+    }
+    QCOMPARE(byTable, (QMap<QString, QString>{{productsTable + QLatin1Char(' ') + QString::number(shirt), shirtUnid},
+                                             {textsTable + QLatin1Char(' ') + QString::number(french), frenchUnid}}));
+    QCOMPARE(unidOf(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME), shirt), shirtUnid);
 }
 
 void TestPrestaImporter::relationsLinkWhatWasImported()
