@@ -269,19 +269,16 @@ void TestDesignOnHost::testEmailReachesTheSink()
     QCOMPARE(said, QStringList{QCoreApplication::translate("EmailTesterDialog", "titre envoi OK")});
     TM_TRY_COMPARE(mSink.messages({"From", "To"}), QStringList{QStringLiteral("shop@atelier.test|merchant@example.test")});
 
-    // Closing the page gives the server its new e-mail settings, without a word to the merchant.
+    // Closing the page gives the server its new e-mail settings, without a word to the merchant:
+    // a warning would open within the click (the page saves as it closes).
     QStringList warned;
-    bool noWarning = false;
-    onNextModal<QMessageBox>(
-        [&warned](QMessageBox* box) {
-            warned << box->text();
-            box->reject();
-        },
-        &noWarning);
+    onNextModal<QMessageBox>([&warned](QMessageBox* box) {
+        warned << box->text();
+        box->reject();
+    });
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
-    QVERIFY(!frame.isVisible());
-    TM_TRY_VERIFY(noWarning || !warned.isEmpty());
     QVERIFY2(warned.isEmpty(), qPrintable(warned.join('\n')));
+    QVERIFY(!frame.isVisible());
 }
 
 TM_REGISTER_TEST(TestDesignOnHost);
