@@ -306,8 +306,9 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                     "", coldWall, coldCpu, coldRead < 0 ? -1LL : (long long)(coldRead / 1024), READ_PAUSE_MS, afterWall,
                     afterCpu, afterRead < 0 ? -1LL : (long long)(afterRead / 1024), verdict(afterMet));
     }
-    // Ctrl+End in the list sorted again by its first column (only its first page read): timed
-    // until the last row is current and painted, with the GUI thread's longest stall.
+    // Ctrl+End in the list sorted again by its first column (only its first page read), its first
+    // row clicked: timed until the last row is current and painted, with the GUI thread's longest
+    // stall.
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
@@ -317,6 +318,11 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         waitForPaint(counter);
         table->scrollToTop();
         QApplication::processEvents();
+        // The merchant's click on the first row makes it current (without one, Ctrl+End goes to
+        // the first row).
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(model->index(0, column)).center());
+        waitForPaint(counter);
         double endWall = -1, endCpu = -1;
         stall.start();
         timeBoth(
