@@ -111,12 +111,6 @@ QList<Marked> markedTables(const NetSqlDatabase* model)
     return all;
 }
 
-QString triggerSql(const QPair<QString, QString>& trigger)
-{
-    const SqliteDialect dialect;
-    return QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second;
-}
-
 // A new unid, as a row written by this program gets.
 QString freshUnid()
 {
@@ -161,12 +155,7 @@ public:
 private:
     QSqlQuery* exec(const QString& sql, const QVariantList& values)
     {
-        QSqlQuery* query = mSession->prepared(sql, mError);
-        if (!query)
-            return nullptr;
-        for (int i = 0; i < values.size(); ++i)
-            query->bindValue(i, values.at(i));
-        return SqlSession::exec(query, mError, mMarked.table->name()) ? query : nullptr;
+        return mSession->execPrepared(sql, values, mError, mMarked.table->name());
     }
 
     // The rows of the part, for the windows that show them.
@@ -416,7 +405,7 @@ bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* mode
     triggers = !table;
     for (const Marked& marked : tables) {
         for (const auto& trigger : marked.triggers)
-            triggers = triggers || existing.value(trigger.first) != triggerSql(trigger);
+            triggers = triggers || existing.value(trigger.first) != SqliteDialect::createTriggerSql(trigger);
     }
     if (!table)
         return true;
@@ -434,7 +423,6 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
     const QList<Marked> tables = markedTables(model);
     if (tables.isEmpty())
         return true;
-    const SqliteDialect dialect;
     QSqlQuery query(db);
     const auto run = [&](const QString& sql) {
         if (query.exec(sql))
@@ -449,9 +437,9 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
                 + QStringLiteral(" (name TEXT NOT NULL, row INTEGER NOT NULL, unid TEXT, PRIMARY KEY (name, row)) WITHOUT ROWID")))
         return false;
     for (const Marked& marked : tables) {
-        for (const auto& trigger : marked.triggers) {
-            if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first)) || !run(triggerSql(trigger)))
-                return false;
+        if (!SqliteDialect::replaceTriggers(query, marked.triggers, nullptr, problem)) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
         }
     }
     return run(QStringLiteral("COMMIT"));

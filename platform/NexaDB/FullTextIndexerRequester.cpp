@@ -835,15 +835,7 @@ namespace fulltextmarks {
 
 const QString TRIGGER_PREFIX = QStringLiteral("system_fts_mark_");
 
-struct Trigger
-{
-    QString name;
-    QString statement;
-    QString sql() const
-    {
-        return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
-    }
-};
+using Trigger = SqliteDialect::Trigger;
 
 // The statement marking document `document` (an SQL expression) of `type`. A mark already there
 // is left without a conflict: the writing statement's own conflict clause (OR ABORT, OR FAIL)
@@ -953,15 +945,13 @@ bool FullTextIndexerRequester::updateMarkTriggers(const QSqlDatabase& db, const 
     while (query.next())
         inFile.insert(query.value(0).toString(), query.value(1).toString());
     query.finish();
-    const SqliteDialect dialect;
-    for (const fulltextmarks::Trigger& trigger : fulltextmarks::triggersOf(model)) {
-        const auto found = inFile.constFind(trigger.name);
-        const bool same = found != inFile.constEnd() && *found == trigger.sql();
-        inFile.remove(trigger.name);
-        if (!same && (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.name)) || !run(trigger.sql())))
-            return false;
-    }
+    const QList<fulltextmarks::Trigger> triggers = fulltextmarks::triggersOf(model);
+    if (!SqliteDialect::replaceTriggers(query, triggers, &inFile, problem))
+        return false;
+    for (const fulltextmarks::Trigger& trigger : triggers)
+        inFile.remove(trigger.first);
     // Those of a type the model no longer indexes.
+    const SqliteDialect dialect;
     for (auto left = inFile.constBegin(); left != inFile.constEnd(); ++left) {
         if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(left.key())))
             return false;

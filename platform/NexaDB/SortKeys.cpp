@@ -384,12 +384,6 @@ QString indexName(const Keyed& keyed)
     return QStringLiteral("idx_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column;
 }
 
-QString triggerSql(const QPair<QString, QString>& trigger)
-{
-    const SqliteDialect dialect;
-    return QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second;
-}
-
 // A part of a column's keys made in one collation: the rows of one language (`language` its id),
 // or all of them (-1). Kept in the state table under `name` with `state`.
 struct Part
@@ -520,10 +514,10 @@ Missing findMissing(const Keyed& keyed, const FileState& file)
         const auto found = file.triggers.constFind(trigger.first);
         if (found == file.triggers.constEnd()) {
             missing.triggers = true;
-        } else if (*found != triggerSql(trigger)) {
+        } else if (*found != SqliteDialect::createTriggerSql(trigger)) {
             missing.triggers = true;
             const auto previous = keyed.previousTriggers.constFind(trigger.first);
-            if (previous == keyed.previousTriggers.constEnd() || *found != triggerSql(qMakePair(trigger.first, *previous)))
+            if (previous == keyed.previousTriggers.constEnd() || *found != SqliteDialect::createTriggerSql(qMakePair(trigger.first, *previous)))
                 missing.triggersChanged = true;
         }
     }
@@ -722,12 +716,8 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                                    + dialect.quoted(keyed.column)
                                    + (keyed.numeric ? QStringLiteral(" NUMERIC") : QStringLiteral(" BLOB"))))
             return false;
-        if (missing.triggers) {
-            for (const auto& trigger : keyed.triggers) {
-                if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first)) || !run(triggerSql(trigger)))
-                    return false;
-            }
-        }
+        if (missing.triggers && !SqliteDialect::replaceTriggers(query, keyed.triggers, &file.triggers, problem))
+            return fail(QString());
         // Only the key column is written: no trigger of the texts fires.
         for (const Part& part : missing.parts) {
             const QString where = part.language < 0 ? QString()
