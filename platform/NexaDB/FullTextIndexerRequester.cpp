@@ -1020,6 +1020,8 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
             marks.append(qMakePair(DocumentID::TypeDocument(read->value(0).toInt()), read->value(1).toLongLong()));
     }
     const QList<DocumentID::TypeDocument> types = model->documentInfos().types();
+    // Told once committed.
+    IndexedDocuments rewritten;
     QElapsedTimer part;
     part.start();
     for (const auto& mark : qAsConst(marks)) {
@@ -1030,8 +1032,7 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
             entry.documentId = mark.second;
             if (!rewriteDocument(session, entry, error))
                 return false;
-            if (indexed)
-                (*indexed)[model->documentDef(mark.first)->mainTable()->name()].append(mark.second);
+            rewritten[model->documentDef(mark.first)->mainTable()->name()].append(mark.second);
         }
         QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + TO_INDEX_TABLE
                                                   + QStringLiteral(" WHERE type = ? AND document = ?"),
@@ -1046,5 +1047,11 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
         if (part.elapsed() >= PART_MS)
             break;
     }
-    return token.commit(error);
+    if (!token.commit(error)) {
+        done = 0;
+        return false;
+    }
+    for (auto documents = rewritten.constBegin(); indexed && documents != rewritten.constEnd(); ++documents)
+        (*indexed)[documents.key()] += *documents;
+    return true;
 }
