@@ -366,10 +366,17 @@ bool recordPart(const LocalSqlDatabase* database, const QList<Marked>& tables, i
         return false;
     const long long bound = last->next() ? last->value(0).toLongLong() : std::numeric_limits<long long>::max();
     last->finish();
-    PartRecorder recorder(session, *marked, bound, error, written);
-    if (!recorder.run(count))
+    // The part's rows, told once committed.
+    ChangeMarks::WrittenRows partRows;
+    PartRecorder recorder(session, *marked, bound, error, written ? &partRows : nullptr);
+    if (!recorder.run(count) || !token.commit(error))
         return false;
-    return token.commit(error);
+    for (auto rows = partRows.constBegin(); written && rows != partRows.constEnd(); ++rows) {
+        QVector<long long>& ids = (*written)[rows.key()];
+        if (ids.size() <= GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
+            ids += *rows;
+    }
+    return true;
 }
 
 } // namespace changemarks
@@ -522,7 +529,8 @@ bool ChangeMarks::record(const LocalSqlDatabase* database, int part, const std::
     return true;
 }
 
-void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop)
+void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop,
+                                  WrittenRows* written)
 {
     long long recorded = 0;
     Errorable error;
@@ -537,16 +545,11 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         first = false;
         return stop && stop();
     };
-    WrittenRows written;
-    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, &written) && !(stop && stop()))
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop()))
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
     if (recorded <= 0)
         return;
     LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
-    if (stop && stop())
-        return;
-    GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
-    for (auto rows = written.constBegin(); rows != written.constEnd(); ++rows)
-        windows->emit_tableDatasChanged(rows.key(), rows.value());
-    emit windows->outsideChangesRecorded();
+    if (!(stop && stop()))
+        emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
 }

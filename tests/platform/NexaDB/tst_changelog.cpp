@@ -553,11 +553,14 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         replacing = replacing.arg(product->fieldId()->sqlName(), QString::number(otherProduct), otherColumns);
     if (!whileOpen)
         f.db->close();
-    // The windows are told which rows changed (queued here from the worker).
+    // The windows are told which rows changed (queued here from the worker): the products, their
+    // names' among them, in one notice once recorded and indexed.
     QObject listener;
     QSet<long long> noticedProducts;
+    int productNotices = 0;
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &listener,
-            [&noticedProducts](const QString& table, const QVector<long long>& ids) {
+            [&noticedProducts, &productNotices](const QString& table, const QVector<long long>& ids) {
+                productNotices += table == "product" || table == "product_loc";
                 if (table == "product")
                     noticedProducts += QSet<long long>(ids.cbegin(), ids.cend());
             },
@@ -635,6 +638,7 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         if (!replacing.isEmpty())
             written << otherProduct;
         QTRY_COMPARE(noticedProducts, written);
+        QCOMPARE(productNotices, 1);
     }
     QVERIFY(entry("product", inserted).unid != entry(names->name(), insertedName).unid);
 
