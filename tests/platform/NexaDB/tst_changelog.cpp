@@ -12,8 +12,12 @@
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "NetSqlTableLocalized.h"
+#include "ConditionWait.h"
 #include "RelationRecord.h"
+#include "SqlSession.h"
 #include "SqlSynchronizer.h"
+#include "SqliteQueryMultiThread.h"
+#include "SynchroDataInfos.h"
 #include "TableRelation.h"
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
@@ -21,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -686,6 +691,22 @@ void TestChangeLog::stoppedRecordingKeepsWholeParts()
     QCOMPARE(f.scalar(withoutUnid).toInt(), 1000);
     // The seeded categories and the part recorded.
     QCOMPARE(f.scalar(entries).toInt(), 2 + 500);
+    // A send stopped records no more of them.
+    bool sent = true;
+    std::unique_ptr<QThread> sending(QThread::create([&f, &sent] {
+        QThread::currentThread()->requestInterruption();
+        SqlSynchronizer synchronizer(f.db.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, WebServiceSettings(), SyncOptions(),
+                                     QString());
+        synchronizer.setThreadForInterrupt(QThread::currentThread());
+        SynchroDataInfos infos;
+        sent = synchronizer.sendDatas(&infos);
+        SqlSession::clearCurrentThread();
+        SqliteQueryMultiThread::closeThreadConnexion(f.db.get());
+    }));
+    sending->start();
+    QVERIFY(sending->wait(CONDITION_WAIT_MS));
+    QVERIFY(!sent);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 1000);
     QVERIFY(ChangeMarks::record(f.db.get(), 500, nullptr, nullptr, &recorded, &error));
     QCOMPARE(recorded, 1000LL);
     QCOMPARE(f.scalar(withoutUnid).toInt(), 0);
