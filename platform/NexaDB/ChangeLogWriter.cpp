@@ -69,19 +69,6 @@ bool readSequence(SqlSession* session, const Table* changeLog, Errorable* error)
     return true;
 }
 
-// Runs `sql` with `leading`, then `values`, bound by position; null (error set) on a failure.
-QSqlQuery* execWith(SqlSession* session, const QString& sql, const QVariantList& leading, const QVariantList& values,
-                    Errorable* error, const QString& what)
-{
-    QSqlQuery* query = session->prepared(sql, error);
-    if (!query)
-        return nullptr;
-    int position = 0;
-    for (const QVariant& value : leading + values)
-        query->bindValue(position++, value);
-    return SqlSession::exec(query, error, what) ? query : nullptr;
-}
-
 // Writes the entries of the rows `rows` selects (the change log's upsert with a SELECT of
 // `selected` in place of its one row of values), their sequences counted on in the order of
 // `order`.
@@ -94,9 +81,9 @@ bool writeEntries(SqlSession* session, const Table* changeLog, const NetSqlTable
     QString sql = ChangeLogWriter::upsertSql(session, changeLog);
     sql.replace(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?)"),
                 QStringLiteral("SELECT ?, %1, ?, ?, ? + ROW_NUMBER() OVER (ORDER BY %2)").arg(selected, order) + rows);
-    QSqlQuery* written = execWith(session, sql,
-                                  {table->name(), int(operation), QDateTime::currentMSecsSinceEpoch(), session->changeLogSequence},
-                                  values, error, QStringLiteral("change log of ") + table->name());
+    QSqlQuery* written = session->execPrepared(
+        sql, QVariantList {table->name(), int(operation), QDateTime::currentMSecsSinceEpoch(), session->changeLogSequence} + values,
+        error, QStringLiteral("change log of ") + table->name());
     if (!written) {
         session->changeLogSequence = -1;
         return false;
@@ -182,10 +169,9 @@ bool ChangeLogWriter::recordChanges(SqlSession* session, const NetSqlTable* tabl
     const QString unid = info->columns.at(unidIndex);
     const QString rows = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(info->sqlName, id, rowIdsSql);
     {
-        QSqlQuery* missing = execWith(session,
-                                      QStringLiteral("SELECT %1").arg(id) + rows
-                                          + QStringLiteral(" AND COALESCE(%1, '') = '' LIMIT 1").arg(unid),
-                                      {}, values, error, QStringLiteral("unids of ") + table->name());
+        QSqlQuery* missing = session->execPrepared(QStringLiteral("SELECT %1").arg(id) + rows
+                                                       + QStringLiteral(" AND COALESCE(%1, '') = '' LIMIT 1").arg(unid),
+                                                   values, error, QStringLiteral("unids of ") + table->name());
         if (!missing)
             return false;
         QueryFinisher finisher(missing);

@@ -111,12 +111,6 @@ QList<Marked> markedTables(const NetSqlDatabase* model)
     return all;
 }
 
-QString triggerSql(const QPair<QString, QString>& trigger)
-{
-    const SqliteDialect dialect;
-    return QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second;
-}
-
 // A new unid, as a row written by this program gets.
 QString freshUnid()
 {
@@ -161,12 +155,7 @@ public:
 private:
     QSqlQuery* exec(const QString& sql, const QVariantList& values)
     {
-        QSqlQuery* query = mSession->prepared(sql, mError);
-        if (!query)
-            return nullptr;
-        for (int i = 0; i < values.size(); ++i)
-            query->bindValue(i, values.at(i));
-        return SqlSession::exec(query, mError, mMarked.table->name()) ? query : nullptr;
+        return mSession->execPrepared(sql, values, mError, mMarked.table->name());
     }
 
     // The rows of the part, for the windows that show them.
@@ -377,10 +366,17 @@ bool recordPart(const LocalSqlDatabase* database, const QList<Marked>& tables, i
         return false;
     const long long bound = last->next() ? last->value(0).toLongLong() : std::numeric_limits<long long>::max();
     last->finish();
-    PartRecorder recorder(session, *marked, bound, error, written);
-    if (!recorder.run(count))
+    // The part's rows, told once committed.
+    ChangeMarks::WrittenRows partRows;
+    PartRecorder recorder(session, *marked, bound, error, written ? &partRows : nullptr);
+    if (!recorder.run(count) || !token.commit(error))
         return false;
-    return token.commit(error);
+    for (auto rows = partRows.constBegin(); written && rows != partRows.constEnd(); ++rows) {
+        QVector<long long>& ids = (*written)[rows.key()];
+        if (ids.size() <= GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
+            ids += *rows;
+    }
+    return true;
 }
 
 } // namespace changemarks
@@ -416,7 +412,7 @@ bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* mode
     triggers = !table;
     for (const Marked& marked : tables) {
         for (const auto& trigger : marked.triggers)
-            triggers = triggers || existing.value(trigger.first) != triggerSql(trigger);
+            triggers = triggers || existing.value(trigger.first) != SqliteDialect::createTriggerSql(trigger);
     }
     if (!table)
         return true;
@@ -434,7 +430,6 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
     const QList<Marked> tables = markedTables(model);
     if (tables.isEmpty())
         return true;
-    const SqliteDialect dialect;
     QSqlQuery query(db);
     const auto run = [&](const QString& sql) {
         if (query.exec(sql))
@@ -449,9 +444,9 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
                 + QStringLiteral(" (name TEXT NOT NULL, row INTEGER NOT NULL, unid TEXT, PRIMARY KEY (name, row)) WITHOUT ROWID")))
         return false;
     for (const Marked& marked : tables) {
-        for (const auto& trigger : marked.triggers) {
-            if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first)) || !run(triggerSql(trigger)))
-                return false;
+        if (!SqliteDialect::replaceTriggers(query, marked.triggers, nullptr, problem)) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
         }
     }
     return run(QStringLiteral("COMMIT"));
@@ -534,7 +529,8 @@ bool ChangeMarks::record(const LocalSqlDatabase* database, int part, const std::
     return true;
 }
 
-void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop)
+void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop,
+                                  WrittenRows* written)
 {
     long long recorded = 0;
     Errorable error;
@@ -549,16 +545,11 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         first = false;
         return stop && stop();
     };
-    WrittenRows written;
-    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, &written) && !(stop && stop()))
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop()))
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
     if (recorded <= 0)
         return;
     LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
-    if (stop && stop())
-        return;
-    GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
-    for (auto rows = written.constBegin(); rows != written.constEnd(); ++rows)
-        windows->emit_tableDatasChanged(rows.key(), rows.value());
-    emit windows->outsideChangesRecorded();
+    if (!(stop && stop()))
+        emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
 }

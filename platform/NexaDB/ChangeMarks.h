@@ -65,14 +65,17 @@ public:
     // `part` marks each in a transaction of its own, until none is left or `stop` says so;
     // `progress` is told of each part (done, total), `recorded` counts the marks recorded. False
     // with `error` set on a failure (the parts recorded before are kept).
-    // `written`, when given, gets the ids of the rows recorded by table (logical name), no more
-    // than GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX + 1 of a table.
+    // `written`, when given, gets the ids of the rows recorded by table (logical name), those of
+    // each part once committed; more than GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX of a table
+    // when it had more (not all of them then).
     using WrittenRows = QHash<QString, QVector<long long>>;
     static bool record(const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
                        const std::function<void(long long, long long)>& progress, long long* recorded, Errorable* error,
                        WrittenRows* written = nullptr);
     // The same on a worker while the project is open: logs what it did, and tells the framework's
-    // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded), and
-    // which rows (tableDatasChanged) unless `stop` says the project is closing.
-    static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop);
+    // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded) unless
+    // `stop` says the project is closing; `written` (when given) gets the rows recorded, for the
+    // worker to tell the windows once its pass is done.
+    static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop,
+                                WrittenRows* written = nullptr);
 };

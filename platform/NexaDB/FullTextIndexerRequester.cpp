@@ -835,15 +835,7 @@ namespace fulltextmarks {
 
 const QString TRIGGER_PREFIX = QStringLiteral("system_fts_mark_");
 
-struct Trigger
-{
-    QString name;
-    QString statement;
-    QString sql() const
-    {
-        return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
-    }
-};
+using Trigger = SqliteDialect::Trigger;
 
 // The statement marking document `document` (an SQL expression) of `type`. A mark already there
 // is left without a conflict: the writing statement's own conflict clause (OR ABORT, OR FAIL)
@@ -953,15 +945,13 @@ bool FullTextIndexerRequester::updateMarkTriggers(const QSqlDatabase& db, const 
     while (query.next())
         inFile.insert(query.value(0).toString(), query.value(1).toString());
     query.finish();
-    const SqliteDialect dialect;
-    for (const fulltextmarks::Trigger& trigger : fulltextmarks::triggersOf(model)) {
-        const auto found = inFile.constFind(trigger.name);
-        const bool same = found != inFile.constEnd() && *found == trigger.sql();
-        inFile.remove(trigger.name);
-        if (!same && (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.name)) || !run(trigger.sql())))
-            return false;
-    }
+    const QList<fulltextmarks::Trigger> triggers = fulltextmarks::triggersOf(model);
+    if (!SqliteDialect::replaceTriggers(query, triggers, &inFile, problem))
+        return false;
+    for (const fulltextmarks::Trigger& trigger : triggers)
+        inFile.remove(trigger.first);
     // Those of a type the model no longer indexes.
+    const SqliteDialect dialect;
     for (auto left = inFile.constBegin(); left != inFile.constEnd(); ++left) {
         if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(left.key())))
             return false;
@@ -1030,6 +1020,8 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
             marks.append(qMakePair(DocumentID::TypeDocument(read->value(0).toInt()), read->value(1).toLongLong()));
     }
     const QList<DocumentID::TypeDocument> types = model->documentInfos().types();
+    // Told once committed.
+    IndexedDocuments rewritten;
     QElapsedTimer part;
     part.start();
     for (const auto& mark : qAsConst(marks)) {
@@ -1040,8 +1032,7 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
             entry.documentId = mark.second;
             if (!rewriteDocument(session, entry, error))
                 return false;
-            if (indexed)
-                (*indexed)[model->documentDef(mark.first)->mainTable()->name()].append(mark.second);
+            rewritten[model->documentDef(mark.first)->mainTable()->name()].append(mark.second);
         }
         QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + TO_INDEX_TABLE
                                                   + QStringLiteral(" WHERE type = ? AND document = ?"),
@@ -1056,5 +1047,11 @@ bool FullTextIndexerRequester::indexMarked(const LocalSqlDatabase* database, int
         if (part.elapsed() >= PART_MS)
             break;
     }
-    return token.commit(error);
+    if (!token.commit(error)) {
+        done = 0;
+        return false;
+    }
+    for (auto documents = rewritten.constBegin(); indexed && documents != rewritten.constEnd(); ++documents)
+        (*indexed)[documents.key()] += *documents;
+    return true;
 }

@@ -153,7 +153,7 @@ public:
     using IndexedDocuments = QHash<QString, QVector<long long>>;
     // Indexes again, on the calling thread's connection and in a transaction of its own, at most
     // `documents` marked documents (or as many as take about PART_MS), and takes their marks off;
-    // `indexed` (when given) is told the documents. Nothing while the database has no index (its
+    // `indexed` (when given) is told the documents once committed. Nothing while the database has no index (its
     // building indexes every document and takes every mark off). `done` counts the documents.
     static constexpr int PART_MS = 150;
     static bool indexMarked(const LocalSqlDatabase* database, int documents, long long& done, IndexedDocuments* indexed,

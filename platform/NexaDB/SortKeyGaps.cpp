@@ -31,11 +31,6 @@ struct Gap
     QHash<QString, QString> previousTriggers;
 };
 
-QString triggerSql(const QString& name, const QString& statement)
-{
-    return QStringLiteral("CREATE TRIGGER ") + SqliteDialect().quoted(name) + QLatin1Char(' ') + statement;
-}
-
 // The localized row `row` is keyed and its main row exists.
 QString keyedRowOf(const Gap& gap, const QString& row)
 {
@@ -202,7 +197,7 @@ bool findMissing(QSqlQuery& query, const QList<const Table*>& tables, MissingGap
         for (const auto& trigger : gap.triggers) {
             const auto previous = gap.previousTriggers.constFind(trigger.first);
             if (previous != gap.previousTriggers.constEnd()
-                && fileTriggers.value(trigger.first) == triggerSql(trigger.first, *previous))
+                && fileTriggers.value(trigger.first) == SqliteDialect::createTriggerSql(qMakePair(trigger.first, *previous)))
                 missing.previous << trigger;
         }
         QSet<long long> known;
@@ -246,10 +241,10 @@ bool SortKeyGaps::needsUpdate(const QSqlDatabase& db, const QList<const Table*>&
 bool SortKeyGaps::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                          const std::function<void(long long, long long)>& progress, QString* problem)
 {
-    const SqliteDialect dialect;
     QSqlQuery query(db);
+    // An empty `sql`: the problem told already.
     const auto fail = [&](const QString& sql) {
-        if (problem)
+        if (problem && !sql.isEmpty())
             *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
         QSqlQuery rollback(db);
         rollback.exec(QStringLiteral("ROLLBACK"));
@@ -271,19 +266,13 @@ bool SortKeyGaps::update(const QSqlDatabase& db, const QList<const Table*>& tabl
         if (!run(QStringLiteral("DELETE FROM ") + QLatin1String(TABLE) + QStringLiteral(" WHERE name = '") + gap.name
                  + QLatin1Char('\'')))
             return false;
-        for (const auto& trigger : gap.triggers) {
-            if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first))
-                || !run(sortkeygaps::triggerSql(trigger.first, trigger.second)))
-                return false;
-        }
+        if (!SqliteDialect::replaceTriggers(query, gap.triggers, nullptr, problem))
+            return fail(QString());
         if (progress)
             progress(++done, total);
     }
-    for (const auto& trigger : qAsConst(missing.previous)) {
-        if (!run(QStringLiteral("DROP TRIGGER ") + dialect.quoted(trigger.first))
-            || !run(sortkeygaps::triggerSql(trigger.first, trigger.second)))
-            return false;
-    }
+    if (!SqliteDialect::replaceTriggers(query, missing.previous, nullptr, problem))
+        return fail(QString());
     for (const auto& counted : qAsConst(missing.counts)) {
         const sortkeygaps::Gap& gap = counted.first;
         if (!run(sortkeygaps::countSql(gap, QString::number(counted.second))))

@@ -6,12 +6,14 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "SqliteDialect.h"
 #include "SystemTables.h"
 #include "Table.h"
+#include "TransactionSqlToken.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -21,13 +23,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Named: a unity build joins the unnamed namespaces of several files.
@@ -384,12 +389,6 @@ QString indexName(const Keyed& keyed)
     return QStringLiteral("idx_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column;
 }
 
-QString triggerSql(const QPair<QString, QString>& trigger)
-{
-    const SqliteDialect dialect;
-    return QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ') + trigger.second;
-}
-
 // A part of a column's keys made in one collation: the rows of one language (`language` its id),
 // or all of them (-1). Kept in the state table under `name` with `state`.
 struct Part
@@ -520,10 +519,10 @@ Missing findMissing(const Keyed& keyed, const FileState& file)
         const auto found = file.triggers.constFind(trigger.first);
         if (found == file.triggers.constEnd()) {
             missing.triggers = true;
-        } else if (*found != triggerSql(trigger)) {
+        } else if (*found != SqliteDialect::createTriggerSql(trigger)) {
             missing.triggers = true;
             const auto previous = keyed.previousTriggers.constFind(trigger.first);
-            if (previous == keyed.previousTriggers.constEnd() || *found != triggerSql(qMakePair(trigger.first, *previous)))
+            if (previous == keyed.previousTriggers.constEnd() || *found != SqliteDialect::createTriggerSql(qMakePair(trigger.first, *previous)))
                 missing.triggersChanged = true;
         }
     }
@@ -722,12 +721,8 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                                    + dialect.quoted(keyed.column)
                                    + (keyed.numeric ? QStringLiteral(" NUMERIC") : QStringLiteral(" BLOB"))))
             return false;
-        if (missing.triggers) {
-            for (const auto& trigger : keyed.triggers) {
-                if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first)) || !run(triggerSql(trigger)))
-                    return false;
-            }
-        }
+        if (missing.triggers && !SqliteDialect::replaceTriggers(query, keyed.triggers, &file.triggers, problem))
+            return fail(QString());
         // Only the key column is written: no trigger of the texts fires.
         for (const Part& part : missing.parts) {
             const QString where = part.language < 0 ? QString()
@@ -799,52 +794,54 @@ QStringList SortKeys::connectionTriggers(const QList<const Table*>& tables)
     return statements;
 }
 
-bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+bool SortKeys::makeMarked(const LocalSqlDatabase* database, const QList<const Table*>& tables, int rows, long long& made,
                           QString* problem, QSet<QString>* keyedTables)
 {
     made = 0;
     // Without a kept key there is nothing to make (nor a table of rows to key).
     if (keyedColumns(tables).isEmpty())
         return true;
-    QSqlQuery query(db);
-    const auto fail = [&](const QString& sql, bool inTransaction) {
+    QSqlQuery query(SqliteQueryMultiThread::connection(database));
+    const auto fail = [&](const QString& sql) {
         if (problem)
             *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
-        if (inTransaction) {
-            QSqlQuery rollback(db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
         return false;
     };
     // Looked at without the write lock: most of the time, nothing.
     const QString any = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + toMake() + QLatin1Char(')');
     if (!query.exec(any) || !query.next())
-        return fail(any, false);
+        return fail(any);
     const bool marked = query.value(0).toBool();
     query.finish();
     if (!marked)
         return true;
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(QStringLiteral("BEGIN IMMEDIATE"), false);
+    // Another program's write lock waited for unless the worker is asked to stop; rolled back
+    // unless committed.
+    TransactionSqlToken token(database, QStringLiteral("sort keys of rows written elsewhere"));
+    if (!token.isActive()) {
+        if (problem)
+            *problem = token.failure();
+        return false;
+    }
     const QString read = QStringLiteral("SELECT name, row FROM ") + toMake() + QStringLiteral(" LIMIT ") + QString::number(rows);
     if (!query.exec(read))
-        return fail(read, true);
+        return fail(read);
     // The rows by key; ids read from the file, written back as numbers.
     QMap<QString, QStringList> byKey;
     while (query.next())
         byKey[query.value(0).toString()] << QString::number(query.value(1).toLongLong());
+    QSet<QString> keyed;
     const SqliteDialect dialect;
-    for (const Keyed& keyed : keyedColumns(tables)) {
-        const auto marks = byKey.constFind(keyed.stateName);
-        if (keyed.numeric || marks == byKey.constEnd())
+    for (const Keyed& column : keyedColumns(tables)) {
+        const auto marks = byKey.constFind(column.stateName);
+        if (column.numeric || marks == byKey.constEnd())
             continue;
-        const QString update = QStringLiteral("UPDATE ") + dialect.quoted(keyed.table->sqlName()) + setKey(keyed, keyed.text)
-            + QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" IN (") + marks->join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString update = QStringLiteral("UPDATE ") + dialect.quoted(column.table->sqlName()) + setKey(column, column.text)
+            + QStringLiteral(" WHERE ") + column.row + QStringLiteral(" IN (") + marks->join(QLatin1Char(',')) + QLatin1Char(')');
         if (!query.exec(update))
-            return fail(update, true);
+            return fail(update);
         made += qMax(0, query.numRowsAffected());
-        if (keyedTables)
-            keyedTables->insert(keyed.table->name());
+        keyed.insert(column.table->name());
     }
     // Every row read, a key's or not (a key the model no longer has).
     for (auto marks = byKey.constBegin(); marks != byKey.constEnd(); ++marks) {
@@ -853,10 +850,18 @@ bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tab
         query.prepare(remove);
         query.addBindValue(marks.key());
         if (!query.exec())
-            return fail(remove, true);
+            return fail(remove);
     }
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(QStringLiteral("COMMIT"), true);
+    query.finish();
+    Errorable error;
+    if (!token.commit(&error)) {
+        made = 0;
+        if (problem)
+            *problem = error.errorMessage();
+        return false;
+    }
+    if (keyedTables)
+        keyedTables->unite(keyed);
     return true;
 }
 
@@ -872,6 +877,9 @@ MarkedKeysWorker::~MarkedKeysWorker()
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mStop = true;
+        // Its waits for another program's write lock end at once (Errorable::stopAsked()).
+        if (mQThread)
+            mQThread->requestInterruption();
     }
     mWake.notify_all();
     mThread.join();
@@ -880,6 +888,7 @@ MarkedKeysWorker::~MarkedKeysWorker()
 void MarkedKeysWorker::run()
 {
     std::unique_lock<std::mutex> lock(mMutex);
+    mQThread = QThread::currentThread();
     while (!mWake.wait_for(lock, std::chrono::milliseconds(LOOK_EVERY_MS), [this] { return mStop; })) {
         lock.unlock();
         long long made = 0;
@@ -888,9 +897,9 @@ void MarkedKeysWorker::run()
         bool more = true;
         QSet<QString> keyedTables;
         while (more && mDatabase->isOpen()) {
-            const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
-            if (!db.isOpen() || !SortKeys::makeMarked(db, mTables, ROWS_PER_PART, made, &problem, &keyedTables)) {
-                LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
+            if (!SortKeys::makeMarked(mDatabase, mTables, ROWS_PER_PART, made, &problem, &keyedTables)) {
+                if (!stopping())
+                    LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
                 break;
             }
             all += made;
@@ -898,20 +907,18 @@ void MarkedKeysWorker::run()
         }
         if (all > 0)
             LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
-        ChangeMarks::recordWhileOpen(mDatabase, [this] { return stopping(); });
-        FullTextIndexerRequester::IndexedDocuments written;
-        indexMarkedTexts(written);
-        // The windows follow (unless the project is closing): the rows of the documents indexed,
-        // every row of a table keyed.
-        GlobalNexaDBEventDispatcher* windows = stopping() ? nullptr : GlobalNexaDBEventDispatcher::instance();
-        for (auto documents = written.constBegin(); windows && documents != written.constEnd(); ++documents) {
-            if (!keyedTables.contains(documents.key()))
-                windows->emit_tableDatasChanged(documents.key(), *documents);
-        }
-        for (const QString& table : (windows ? keyedTables : QSet<QString>()))
-            windows->emit_tableDatasChanged(table);
+        ChangeMarks::WrittenRows recorded;
+        ChangeMarks::recordWhileOpen(mDatabase, [this] { return stopping(); }, &recorded);
+        FullTextIndexerRequester::IndexedDocuments indexed;
+        if (!stopping())
+            indexMarkedTexts(indexed);
+        // The windows follow once the keys, the change log and the index are as the rows (unless
+        // the project is closing).
+        if (!stopping() && mDatabase->isOpen())
+            noticeWritten(keyedTables, {&recorded, &indexed});
         lock.lock();
     }
+    mQThread = nullptr;
     lock.unlock();
     SqlSession::clearCurrentThread();
     SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
@@ -925,17 +932,88 @@ bool MarkedKeysWorker::stopping()
 
 void MarkedKeysWorker::indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written)
 {
-    long long done = 0;
+    long long done = 1;
     long long all = 0;
-    do {
+    while (done > 0 && !stopping()) {
         Errorable error;
         if (!mDatabase->isOpen() || !FullTextIndexerRequester::indexMarked(mDatabase, ROWS_PER_PART, done, &written, &error)) {
-            if (mDatabase->isOpen())
+            if (mDatabase->isOpen() && !stopping())
                 LOG_STREAM(2) << "keyword index of the texts another program wrote not made: " << error.errorMessage();
             break;
         }
         all += done;
-    } while (done > 0 && !stopping());
+    }
     if (all > 0)
         LOG_STREAM(1) << "keyword index of " << all << " documents another program wrote made";
+}
+
+void MarkedKeysWorker::noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written)
+{
+    const NetSqlDatabase* model = mDatabase->base_modele();
+    // A document's rows: those of its main table, and its texts (their ids, of its localized table).
+    struct Family
+    {
+        bool whole = false;
+        QVector<long long> ids;
+        QVector<long long> texts;
+        const NetSqlTableLocalized* localized = nullptr;
+    };
+    QHash<QString, Family> families;
+    const auto familyOf = [model, &families](const QString& table) -> std::pair<Family*, bool> {
+        const auto* localized = model ? dynamic_cast<const NetSqlTableLocalized*>(model->getTable(table)) : nullptr;
+        Family& family = families[localized ? localized->mainTableName() : table];
+        if (localized)
+            family.localized = localized;
+        return {&family, localized != nullptr};
+    };
+    // A keyed row may move in any list sorted by its key: every row read again.
+    for (const QString& table : keyedTables)
+        familyOf(table).first->whole = true;
+    for (const auto* rows : written) {
+        for (auto table = rows->constBegin(); table != rows->constEnd(); ++table) {
+            const auto family = familyOf(table.key());
+            if (table->size() > GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
+                family.first->whole = true;
+            else
+                (family.second ? family.first->texts : family.first->ids) += *table;
+        }
+    }
+    const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
+    GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
+    for (auto family = families.begin(); family != families.end(); ++family) {
+        // The texts' documents: all of them when one is gone (its document not known).
+        if (!family->whole && !family->texts.isEmpty())
+            family->whole = !ownersOf(db, family->localized, family->texts, family->ids);
+        QVector<long long>& ids = family->ids;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        windows->emit_tableDatasChanged(family.key(), family->whole ? QVector<long long>() : ids);
+    }
+}
+
+bool MarkedKeysWorker::ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
+                                QVector<long long>& owners)
+{
+    const SqliteDialect dialect;
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    QSqlQuery query(db);
+    const int chunk = 500;
+    for (int from = 0; from < texts.size(); from += chunk) {
+        QStringList ids;
+        for (int i = from; i < qMin(from + chunk, texts.size()); ++i)
+            ids << QString::number(texts.at(i));
+        if (!query.exec(QStringLiteral("SELECT ") + dialect.quoted(localized->fieldMainId()->sqlName()) + QStringLiteral(" FROM ")
+                        + dialect.quoted(localized->sqlName()) + QStringLiteral(" WHERE ")
+                        + dialect.quoted(localized->fieldId()->sqlName()) + QStringLiteral(" IN (")
+                        + ids.join(QLatin1Char(',')) + QLatin1Char(')')))
+            return false;
+        int found = 0;
+        for (; query.next(); ++found)
+            owners << query.value(0).toLongLong();
+        if (found < ids.size())
+            return false;
+    }
+    query.finish();
+    return true;
 }

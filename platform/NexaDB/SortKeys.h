@@ -2,12 +2,14 @@
 #include "FullTextIndexerRequester.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <condition_variable>
 #include <functional>
@@ -16,6 +18,8 @@
 
 class Field;
 class LocalSqlDatabase;
+class NetSqlTableLocalized;
+class QThread;
 class Table;
 struct sqlite3;
 
@@ -81,10 +85,12 @@ public:
     // The statements giving a connection of this program the temporary triggers that make the keys
     // of its own writes at once; run once the file is up to date (update()).
     static QStringList connectionTriggers(const QList<const Table*>& tables);
-    // Makes the keys of at most `rows` rows another program marked, in a transaction of its own
-    // (none when no row is marked); `made` counts them, `keyedTables` (when given) is told the
-    // tables keyed (logical names). False with `problem` on a failure.
-    static bool makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+    // Makes the keys of at most `rows` rows another program marked, on the calling thread's
+    // connection to `database` in a transaction of its own (none when no row is marked; another
+    // program's write lock waited for as a TransactionSqlToken waits); `made` counts them,
+    // `keyedTables` (when given) is told the tables keyed (logical names) once committed. False
+    // with `problem` on a failure.
+    static bool makeMarked(const LocalSqlDatabase* database, const QList<const Table*>& tables, int rows, long long& made,
                            QString* problem, QSet<QString>* keyedTables = nullptr);
 };
 
@@ -92,9 +98,11 @@ public:
 // the project is open: it looks every few seconds, and keys them by parts, each a short
 // transaction, so that the program's own writes never wait long. In the same pass, the documents
 // whose texts another program wrote are indexed again for the keyword search, by parts too; at
-// the pass's end, the windows are told the rows it followed (GlobalNexaDBEventDispatcher's
-// tableDatasChanged, queued to the GUI thread): an open list reads its rows again, keeping the
-// merchant's place. Stopped and joined when deleted.
+// the pass's end, once keys, change log and index are done, the windows are told the rows it
+// followed (GlobalNexaDBEventDispatcher's tableDatasChanged, queued to the GUI thread), once per
+// document's tables (under its main table's name): an open list reads its rows again, keeping the
+// merchant's place. Stopped and joined when deleted: its waits for another program's write lock
+// end then.
 class MarkedKeysWorker
 {
 public:
@@ -112,11 +120,21 @@ private:
     bool stopping();
     // The documents another program wrote indexed again, part by part, added to `written`.
     void indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written);
+    // Tells the windows of the rows of a pass, `written` by table (logical name), once per main
+    // table and its localized one: every row of a table keyed, else the main rows written, their
+    // texts' among them.
+    void noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written);
+    // The main rows of the localized rows `texts`, added to `owners`; false when one is gone or
+    // on a failure.
+    static bool ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
+                         QVector<long long>& owners);
 
     const LocalSqlDatabase* mDatabase;
     QList<const Table*> mTables;
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mStop = false;
+    // The worker's thread once it runs, asked to stop with mStop.
+    QThread* mQThread = nullptr;
     std::thread mThread;
 };

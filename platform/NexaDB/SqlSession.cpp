@@ -211,6 +211,17 @@ static int boundCount(const QSqlQuery* query)
     return query->boundValues().size();
 }
 
+QSqlQuery* SqlSession::execPrepared(const QString& sql, const QVariantList& values, Errorable* error,
+                                    const QString& context)
+{
+    QSqlQuery* query = prepared(sql, error);
+    if (!query)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    return exec(query, error, context) ? query : nullptr;
+}
+
 bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context)
 {
     // SQLite turns bound text into UTF-8 reading any surrogate as the first half of a pair,

@@ -81,6 +81,9 @@ public:
     QSqlQuery* preparedRecent(const QString& sql, Errorable* error = nullptr);
     // Runs a prepared statement; on failure records the driver's message and returns false.
     static bool exec(QSqlQuery* query, Errorable* error, const QString& context);
+    // Prepares `sql` (prepared()), binds `values` by position and runs it (exec()): the
+    // statement run, or null with the error recorded.
+    QSqlQuery* execPrepared(const QString& sql, const QVariantList& values, Errorable* error, const QString& context);
     // Runs a prepared statement that reads rows, `values` bound by position (parameters past
     // them NULL), and gives `onRow` each row's values as Qt's SQLite driver reads them
     // (integers as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL as

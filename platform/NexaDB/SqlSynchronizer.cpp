@@ -680,9 +680,11 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
     mPostedStock = readState(database(), STATE_POSTED_STOCK, this);
-    // What another program changed since the last look goes with this send.
-    if (!ChangeMarks::record(database(), ChangeMarks::WORKER_PART, nullptr, nullptr, nullptr, this))
-        return fail(infos, QString());
+    // What another program changed since the last look goes with this send; a Stop ends it
+    // between two parts (each recorded whole).
+    if (!ChangeMarks::record(database(), ChangeMarks::WORKER_PART,
+                             [] { return QThread::currentThread()->isInterruptionRequested(); }, nullptr, nullptr, this))
+        return !interrupted(infos) && fail(infos, QString());
     QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
     // A written row's unid is read with its batch: only the removals' are held for the whole send.

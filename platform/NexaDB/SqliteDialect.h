@@ -7,6 +7,12 @@
 // IF NOT EXISTS, so a schema update creates only the missing ones.
 #include "SqlDialect.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+class QSqlQuery;
+
 class SqliteDialect : public SqlDialect
 {
 public:
@@ -16,6 +22,16 @@ public:
     QString columnType(const Field* field) const override;
     QString createIndexSql(const Table* table, const Table::Index& index,
                            const SqlSynchroContext* context = nullptr) const override;
+
+    // A trigger of the file: its name, and its statement after the name ("AFTER INSERT ON t ...").
+    using Trigger = QPair<QString, QString>;
+    // "CREATE TRIGGER "name" statement": the SQL the file keeps of it (sqlite_master.sql).
+    static QString createTriggerSql(const Trigger& trigger);
+    // Drops and makes again, on `query`'s connection (in the caller's transaction), those of
+    // `triggers` whose SQL in the file (`inFile`, sqlite_master.sql by name; null: none known)
+    // is not theirs. False with `problem` set on a failure.
+    static bool replaceTriggers(QSqlQuery& query, const QList<Trigger>& triggers, const QHash<QString, QString>* inFile,
+                                QString* problem);
 
 protected:
     QString primaryKeyClause() const override { return QStringLiteral(" PRIMARY KEY AUTOINCREMENT"); }

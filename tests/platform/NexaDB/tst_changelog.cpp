@@ -12,8 +12,12 @@
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "NetSqlTableLocalized.h"
+#include "ConditionWait.h"
 #include "RelationRecord.h"
+#include "SqlSession.h"
 #include "SqlSynchronizer.h"
+#include "SqliteQueryMultiThread.h"
+#include "SynchroDataInfos.h"
 #include "TableRelation.h"
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
@@ -21,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -553,11 +558,14 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         replacing = replacing.arg(product->fieldId()->sqlName(), QString::number(otherProduct), otherColumns);
     if (!whileOpen)
         f.db->close();
-    // The windows are told which rows changed (queued here from the worker).
+    // The windows are told which rows changed (queued here from the worker): the products, their
+    // names' among them, in one notice once recorded and indexed.
     QObject listener;
     QSet<long long> noticedProducts;
+    int productNotices = 0;
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &listener,
-            [&noticedProducts](const QString& table, const QVector<long long>& ids) {
+            [&noticedProducts, &productNotices](const QString& table, const QVector<long long>& ids) {
+                productNotices += table == "product" || table == "product_loc";
                 if (table == "product")
                     noticedProducts += QSet<long long>(ids.cbegin(), ids.cend());
             },
@@ -635,6 +643,7 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
         if (!replacing.isEmpty())
             written << otherProduct;
         QTRY_COMPARE(noticedProducts, written);
+        QCOMPARE(productNotices, 1);
     }
     QVERIFY(entry("product", inserted).unid != entry(names->name(), insertedName).unid);
 
@@ -682,6 +691,22 @@ void TestChangeLog::stoppedRecordingKeepsWholeParts()
     QCOMPARE(f.scalar(withoutUnid).toInt(), 1000);
     // The seeded categories and the part recorded.
     QCOMPARE(f.scalar(entries).toInt(), 2 + 500);
+    // A send stopped records no more of them.
+    bool sent = true;
+    std::unique_ptr<QThread> sending(QThread::create([&f, &sent] {
+        QThread::currentThread()->requestInterruption();
+        SqlSynchronizer synchronizer(f.db.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, WebServiceSettings(), SyncOptions(),
+                                     QString());
+        synchronizer.setThreadForInterrupt(QThread::currentThread());
+        SynchroDataInfos infos;
+        sent = synchronizer.sendDatas(&infos);
+        SqlSession::clearCurrentThread();
+        SqliteQueryMultiThread::closeThreadConnexion(f.db.get());
+    }));
+    sending->start();
+    QVERIFY(sending->wait(CONDITION_WAIT_MS));
+    QVERIFY(!sent);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 1000);
     QVERIFY(ChangeMarks::record(f.db.get(), 500, nullptr, nullptr, &recorded, &error));
     QCOMPARE(recorded, 1000LL);
     QCOMPARE(f.scalar(withoutUnid).toInt(), 0);

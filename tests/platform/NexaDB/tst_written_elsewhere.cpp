@@ -11,8 +11,10 @@
 #include "DBViewModel.h"
 #include "DanglingRows.h"
 #include "Document.h"
+#include "Errorable.h"
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "HeldWriteLock.h"
 #include "LongWork.h"
 #include "LongWorkBox.h"
 #include "MerchantClicks.h"
@@ -23,10 +25,12 @@
 #include "SortKeys.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 // Named: the tests of this folder are built as one unit.
@@ -65,6 +70,17 @@ public:
 };
 
 enum ArticleColumn { ARTICLE_NAME, ARTICLE_REFERENCE };
+
+// Whether a worker thread asked whether to stop (as one waiting for another program's write lock
+// asks between two tries).
+std::atomic<bool> gWorkerAskedStop {false};
+
+bool stopAskedNoted()
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        gWorkerAskedStop = true;
+    return LongWork::stopRequested();
+}
 
 class ArticlesView : public NexaDBView
 {
@@ -99,6 +115,7 @@ private slots:
     void conflictClauseOnAMarkedRow_data();
     void conflictClauseOnAMarkedRow();
     void previousMarkTriggersReplacedWithoutKeysMadeAgain();
+    void closingWhileAnotherProgramHoldsTheLock();
 
 private:
     bool open();
@@ -316,7 +333,14 @@ void TestWrittenElsewhere::searchAndListFollow()
         mDb->close();
     }
 
-    QCOMPARE(otherProgram({"UPDATE article_loc SET vc_128_loc_name = 'Écharpe rouge' WHERE vc_128_loc_name = 'Fleurie 12'",
+    // The windows are told once of one write of another program, once its keys, its record and
+    // its index are made: a list reads its rows once.
+    QObject listener;
+    int notices = 0;
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &listener,
+            [&notices](const QString& table) { notices += table == "article" || table == "article_loc"; });
+    QCOMPARE(otherProgram({"BEGIN",
+                           "UPDATE article_loc SET vc_128_loc_name = 'Écharpe rouge' WHERE vc_128_loc_name = 'Fleurie 12'",
                            "UPDATE article SET vc_32_reference = 'A-22b' WHERE vc_32_reference = 'A-22'",
                            // A document marked already, by a statement with a conflict clause of its own.
                            "UPDATE OR ABORT article_loc SET vc_128_loc_name = 'Fleurie 22 bis' WHERE vc_128_loc_name = 'Fleurie 22'",
@@ -324,7 +348,8 @@ void TestWrittenElsewhere::searchAndListFollow()
                            "INSERT INTO article_loc (sqlid_fk_article_id, sqlid_fk_system_lang_id, vc_128_loc_name) VALUES "
                            "(last_insert_rowid(), " + QString::number(mLang) + ", 'Mouchoir brodé')",
                            "DELETE FROM article_loc WHERE sqlid_fk_article_id IN (" + a05 + ", " + a25 + ")",
-                           "DELETE FROM article WHERE sqlid_reserved_id IN (" + a05 + ", " + a25 + ")"}),
+                           "DELETE FROM article WHERE sqlid_reserved_id IN (" + a05 + ", " + a25 + ")",
+                           "COMMIT"}),
              QString());
 
     if (whileOpen) {
@@ -342,6 +367,7 @@ void TestWrittenElsewhere::searchAndListFollow()
         QCOMPARE(model->documentId(view->dbView()->tableView()->rowAt(0)), top);
         QCOMPARE(view->dbView()->selectedDocIds(), removedAloneSelected ? QList<DocumentID>() : QList<DocumentID> {kept});
         TM_TRY_COMPARE(scalar(marks).toInt(), 0);
+        QCOMPARE(notices, 1);
     } else {
         QVERIFY(open());
         QCOMPARE(scalar(marks).toInt(), 0);
@@ -530,6 +556,31 @@ void TestWrittenElsewhere::previousMarkTriggersReplacedWithoutKeysMadeAgain()
     QCOMPARE(keysOutOfStep(QByteArray("\x01")), QString());
     QCOMPARE(scalar("SELECT vc_32_reference FROM article WHERE vc_32_reference_sortkey = x'01'").toString(), QString("A-03"));
     QCOMPARE(scalar("SELECT missing FROM sort_key_gaps WHERE lang = " + QString::number(mLang)).toInt(), 77);
+}
+
+// Another program holds the file's write lock while a name it wrote waits for the watcher, which
+// waits for the lock: the project closes at once all the same, and the next opening follows the
+// name.
+void TestWrittenElsewhere::closingWhileAnotherProgramHoldsTheLock()
+{
+    QVERIFY(addArticle("A-01", "Fleurie") >= 0);
+    QCOMPARE(otherProgram({"UPDATE article_loc SET vc_128_loc_name = 'Écharpe' WHERE vc_128_loc_name = 'Fleurie'"}), QString());
+    HeldWriteLock lock(mDir->filePath("shop.db"));
+    QVERIFY(lock.isHeld());
+    gWorkerAskedStop = false;
+    Errorable::setStopAsked(&stopAskedNoted);
+    const auto restore = qScopeGuard([] { Errorable::setStopAsked(&LongWork::stopRequested); });
+    QVERIFY(QTest::qWaitFor([] { return gWorkerAskedStop.load(); }, CONDITION_WAIT_MS));
+    QElapsedTimer closing;
+    closing.start();
+    mDb->close();
+    const qint64 ms = closing.elapsed();
+    qInfo("project closed in %lld ms while the watcher waited for another program's write lock", ms);
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+    lock.letGo();
+    QVERIFY(open());
+    QCOMPARE(found("écharpe"), QStringList {"A-01"});
+    QCOMPARE(keysOutOfStep(), QString());
 }
 
 TM_REGISTER_TEST(TestWrittenElsewhere);
