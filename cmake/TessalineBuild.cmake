@@ -50,13 +50,13 @@ endfunction()
 
 include(TessalineMoc)
 
-# Rough run times, in seconds, of the tests that wait longest on their servers. CTest runs the
+# Rough run times, in seconds, of the longest tests (on two cores). CTest runs the
 # costliest first when tests run in parallel, from what it measured in the build folder or else
 # from these: a fresh build (as in CI) would start them in the order they are declared and end
 # waiting on the last of them.
-set(TM_TEST_COSTS tst_market_app=135 tst_nexadb_sync=105 tst_sync_thread=80 tst_nexadb_install=70
-    tst_import_prestashop=60 tst_edition_products=50 tst_sync_two_desktops=45 tst_nexadb_sync_faults=40
-    tst_email_tester=20)
+set(TM_TEST_COSTS tst_sync_thread=180 tst_market_app=170 tst_edition_products=165 tst_nexadb_sync=125
+    tst_nexadb_install=105 tst_import_prestashop=80 tst_nexadb=60 tst_sync_two_desktops=60 tst_nexadb_sync_faults=55
+    tst_structure_scenarios=25 tst_orders_customers=25 tst_sync_steps=25 tst_nexadb_core=25 tst_email_tester=23)
 
 # The tests whose time goes to the shop's servers (its PHP and MariaDB, the same in every build
 # type). With TM_SERVER_TESTS off (CI's Debug pass), they and the PHP tests are neither built nor
