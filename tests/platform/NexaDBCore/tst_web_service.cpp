@@ -64,7 +64,7 @@ void TestWebService::initTestCase()
 
     // The shop's database: the framework's tables come with the install, the shop's from the model.
     StorefrontModel model;
-    SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
+    SqlSynchroContext context{QLatin1String(PhpShopHost::DATABASE_ID)};
     QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
              qPrintable(why));
     QVERIFY(sql(QStringLiteral("INSERT INTO t1_system_lang (sqlid_reserved_id, vc_64_reserved_unid, vc_16_lang_code) "

@@ -289,7 +289,7 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
              0);
     DocumentCategory category(database, -1);
     QVERIFY(!category.load(music));
-    qInfo("%d products moved, longest GUI stall %lld ms", LARGE_CATEGORY, stall);
+    qInfo("%d products moved, longest GUI stall %.0f ms", LARGE_CATEGORY, double(stall));
 #endif
 }
 

@@ -57,7 +57,7 @@ void TestPauseSwitch::initTestCase()
         TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY(mFolder.isValid());
     StorefrontModel model;
-    SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
+    SqlSynchroContext context{QLatin1String(PhpShopHost::DATABASE_ID)};
     QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
              qPrintable(why));
     QVERIFY(sql(QStringLiteral("INSERT INTO t1_system_lang (sqlid_reserved_id, vc_64_reserved_unid, vc_16_lang_code) "

@@ -111,7 +111,7 @@ void TestSyncSteps::initTestCase()
         TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY(mDir.isValid());
     StockModel model;
-    SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
+    SqlSynchroContext context{QLatin1String(PhpShopHost::DATABASE_ID)};
     QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
              qPrintable(why));
     QVERIFY2(mHost.layOut(&why), qPrintable(why));
