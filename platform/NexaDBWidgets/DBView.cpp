@@ -505,6 +505,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     mTable->setVerticalHeader(mHeader);
     mTable->setItemDelegate(new DBViewItemDelegate(mTable));
     mModel = new DBViewModel(this);
+    mModel->setWarmingAfterPaint(true);
     mTable->setModel(mModel);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -636,16 +637,20 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The rows are counted once the first screen is painted: in the next pass of the event
-    // loop, when the list has not been reloaded meanwhile.
-    if (watched == mTable->viewport() && event->type() == QEvent::Paint && !mCountPosted && !mModel->isCounted()) {
+    // The rows are counted, and those after them brought into the file's cache, once the
+    // first screen is painted: in the next pass of the event loop, when the list has not been
+    // reloaded meanwhile.
+    if (watched == mTable->viewport() && event->type() == QEvent::Paint && !mCountPosted
+        && (!mModel->isCounted() || mModel->isWarmingHeld())) {
         mCountPosted = true;
         QMetaObject::invokeMethod(
             this,
             [this, reloads = mReloads]() {
                 mCountPosted = false;
-                if (reloads == mReloads)
+                if (reloads == mReloads) {
                     mModel->countRowsAway();
+                    mModel->paintedRows();
+                }
                 makeSpare();
             },
             Qt::QueuedConnection);

@@ -409,6 +409,7 @@ bool DBViewModel::readFirstPage(bool reload)
     mReading.reset();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
+    mWarmHeld = mWarmAfterPaint;
     bool ok = false;
     {
         const QScopedValueRollback<bool> fetching(mFetching, true);
@@ -1678,13 +1679,23 @@ void DBViewModel::warmFrom(int row)
     if (!gWarming || row < 0)
         return;
     mWarmFrom = row;
-    if (mWarmPosted)
+    if (mWarmPosted || mWarmHeld)
         return;
     mWarmPosted = true;
     QTimer::singleShot(0, this, [this]() {
         mWarmPosted = false;
-        startWarming();
+        if (!mWarmHeld)
+            startWarming();
     });
+}
+
+void DBViewModel::paintedRows()
+{
+    if (!mWarmHeld)
+        return;
+    mWarmHeld = false;
+    if (!mWarmPosted)
+        startWarming();
 }
 
 void DBViewModel::startWarming()
