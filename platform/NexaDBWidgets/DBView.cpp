@@ -435,6 +435,12 @@ private:
 DBView* gSpare = nullptr;
 bool gSpareDeletionAdded = false;
 
+std::vector<void (*)()>& spareMakers()
+{
+    static std::vector<void (*)()> makers;
+    return makers;
+}
+
 } // namespace
 
 DBView* DBView::made(QWidget* parent)
@@ -447,9 +453,18 @@ DBView* DBView::made(QWidget* parent)
     return view;
 }
 
+void DBView::addSpareMaker(void (*maker)())
+{
+    spareMakers().push_back(maker);
+}
+
 void DBView::makeSpare()
 {
-    if (gSpare || !qApp || QCoreApplication::closingDown())
+    if (!qApp || QCoreApplication::closingDown())
+        return;
+    for (void (*maker)() : spareMakers())
+        maker();
+    if (gSpare)
         return;
     if (!gSpareDeletionAdded) {
         gSpareDeletionAdded = true;
