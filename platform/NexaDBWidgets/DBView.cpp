@@ -284,9 +284,12 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
+        mAlternateRowsFilled.clear();
         if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
             fillBehindCells(event->region());
+        DBListStyle::setAlternateRowsFilled(this, mAlternateRowsFilled.isEmpty() ? nullptr : &mAlternateRowsFilled);
         QTableView::paintEvent(event);
+        DBListStyle::setAlternateRowsFilled(this, nullptr);
         if (showGrid() && gridStyle() == Qt::NoPen)
             paintGrid(event->region());
     }
@@ -307,9 +310,9 @@ private:
         area->setAttribute(Qt::WA_OpaquePaintEvent, plain);
     }
 
-    // The background of `region`, but for the cells of the alternate rows with no selected
-    // cell: their panels fill them whole in an opaque colour, and the grid, of an opaque
-    // colour too, is drawn over their edges.
+    // The background of `region`, and the alternate rows with no selected cell in their colour
+    // a row at a time (mAlternateRowsFilled: the style leaves their cells' row panels), when it
+    // is opaque: the grid, of an opaque colour too, is drawn over their cells' edges.
     void fillBehindCells(const QRegion& region)
     {
         QPainter painter(viewport());
@@ -348,10 +351,16 @@ private:
             const QItemSelectionModel* selection = selectionModel();
             for (int visual = first | 1; left < right && visual <= last; visual += 2) {
                 const int row = rows->logicalIndex(visual);
-                if (!selection || !selection->rowIntersectsSelection(row, rootIndex()))
-                    cells += QRect(left, rowViewportPosition(row), right - left, rowHeight(row));
+                if (!selection || !selection->rowIntersectsSelection(row, rootIndex())) {
+                    const int top = rowViewportPosition(row);
+                    cells += QRect(left, top, right - left, rowHeight(row));
+                    // (In visual order: in order of position.)
+                    mAlternateRowsFilled.append({top, top + rowHeight(row) - 1});
+                }
             }
             behind -= cells;
+            for (const QRect& rect : cells & region)
+                painter.fillRect(rect, alternate);
         }
         for (const QRect& rect : behind)
             painter.fillRect(rect, background);
@@ -427,6 +436,8 @@ private:
 
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
+    // The alternate rows the paint under way filled (tops and bottoms, in order).
+    QVector<QPair<int, int>> mAlternateRowsFilled;
     // Changes of the selection or of the current row so far.
     int mSelectionChanges = 0;
 };
