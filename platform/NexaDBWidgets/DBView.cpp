@@ -1015,6 +1015,13 @@ void DBView::restorePlace()
     mPlace.clear();
     if (mModel->rowCount() == 0)
         return;
+    // Nothing to restore (a list's first read): no row to find, nor to scroll to, before the
+    // table is laid out.
+    if (!place.isPlaced() && !place.top.isValid()) {
+        mPlace.setRowsBeyond({});
+        mTable->selectionModel()->clearSelection();
+        return;
+    }
     // The documents selected are found among every id read, fetched only as far as the rows the
     // list held, the top and current rows and the documents to show: the others are selected as
     // the list fetches them.
