@@ -14,7 +14,29 @@
 #include <QStyleOptionHeader>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+const QWidget* gRowsFilledView = nullptr;
+const QVector<QPair<int, int>>* gRowsFilled = nullptr;
+
+// Whether `rect`, an item of `view`, lies in a row whose alternate colour is filled already.
+bool alternateRowFilled(const QWidget* view, const QRect& rect)
+{
+    if (!gRowsFilled || view != gRowsFilledView)
+        return false;
+    const auto row = std::lower_bound(gRowsFilled->cbegin(), gRowsFilled->cend(), rect.top(),
+                                      [](const QPair<int, int>& span, int top) { return span.second < top; });
+    return row != gRowsFilled->cend() && row->first <= rect.top() && rect.bottom() <= row->second;
+}
+} // namespace
+
+void DBListStyle::setAlternateRowsFilled(const QWidget* view, const QVector<QPair<int, int>>* rows)
+{
+    gRowsFilledView = rows ? view : nullptr;
+    gRowsFilled = rows;
+}
 
 DBListStyle* DBListStyle::shared()
 {
@@ -171,7 +193,7 @@ bool DBListStyle::drawItemPanel(PrimitiveElement element, const QStyleOption* op
         return true;
     }
     if (element == PE_PanelItemViewRow) {
-        if (item->features & QStyleOptionViewItem::Alternate)
+        if ((item->features & QStyleOptionViewItem::Alternate) && !alternateRowFilled(widget, item->rect))
             painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
         return true;
     }

@@ -62,6 +62,10 @@ public:
     static QImage::Format exactFormat(const QPalette& palette, const QRect& rect, QPainter* painter);
     // The same for what is drawn in its own colours, whatever the palette.
     static QImage::Format exactFormat(const QRect& rect, QPainter* painter);
+    // For the length of a paint of `view`: the spans of its rows (top and bottom) whose
+    // alternate row colour the view has filled a row at a time; the row panels of their items
+    // are not filled again. Null: none.
+    static void setAlternateRowsFilled(const QWidget* view, const QVector<QPair<int, int>>* rows);
 
 private:
     // A view's row or item panel: a plain fill of the selection, the alternate row colour or

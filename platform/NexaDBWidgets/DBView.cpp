@@ -284,9 +284,12 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
+        mAlternateRowsFilled.clear();
         if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
             fillBehindCells(event->region());
+        DBListStyle::setAlternateRowsFilled(this, mAlternateRowsFilled.isEmpty() ? nullptr : &mAlternateRowsFilled);
         QTableView::paintEvent(event);
+        DBListStyle::setAlternateRowsFilled(this, nullptr);
         if (showGrid() && gridStyle() == Qt::NoPen)
             paintGrid(event->region());
     }
@@ -307,9 +310,9 @@ private:
         area->setAttribute(Qt::WA_OpaquePaintEvent, plain);
     }
 
-    // The background of `region`, but for the cells of the alternate rows with no selected
-    // cell: their panels fill them whole in an opaque colour, and the grid, of an opaque
-    // colour too, is drawn over their edges.
+    // The background of `region`, and the alternate rows with no selected cell in their colour
+    // a row at a time (mAlternateRowsFilled: the style leaves their cells' row panels), when it
+    // is opaque: the grid, of an opaque colour too, is drawn over their cells' edges.
     void fillBehindCells(const QRegion& region)
     {
         QPainter painter(viewport());
@@ -348,10 +351,16 @@ private:
             const QItemSelectionModel* selection = selectionModel();
             for (int visual = first | 1; left < right && visual <= last; visual += 2) {
                 const int row = rows->logicalIndex(visual);
-                if (!selection || !selection->rowIntersectsSelection(row, rootIndex()))
-                    cells += QRect(left, rowViewportPosition(row), right - left, rowHeight(row));
+                if (!selection || !selection->rowIntersectsSelection(row, rootIndex())) {
+                    const int top = rowViewportPosition(row);
+                    cells += QRect(left, top, right - left, rowHeight(row));
+                    // (In visual order: in order of position.)
+                    mAlternateRowsFilled.append({top, top + rowHeight(row) - 1});
+                }
             }
             behind -= cells;
+            for (const QRect& rect : cells & region)
+                painter.fillRect(rect, alternate);
         }
         for (const QRect& rect : behind)
             painter.fillRect(rect, background);
@@ -427,6 +436,8 @@ private:
 
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
+    // The alternate rows the paint under way filled (tops and bottoms, in order).
+    QVector<QPair<int, int>> mAlternateRowsFilled;
     // Changes of the selection or of the current row so far.
     int mSelectionChanges = 0;
 };
@@ -434,6 +445,12 @@ private:
 // The table the next list takes (see DBView::made), deleted with the application object.
 DBView* gSpare = nullptr;
 bool gSpareDeletionAdded = false;
+
+std::vector<void (*)()>& spareMakers()
+{
+    static std::vector<void (*)()> makers;
+    return makers;
+}
 
 } // namespace
 
@@ -447,9 +464,18 @@ DBView* DBView::made(QWidget* parent)
     return view;
 }
 
+void DBView::addSpareMaker(void (*maker)())
+{
+    spareMakers().push_back(maker);
+}
+
 void DBView::makeSpare()
 {
-    if (gSpare || !qApp || QCoreApplication::closingDown())
+    if (!qApp || QCoreApplication::closingDown())
+        return;
+    for (void (*maker)() : spareMakers())
+        maker();
+    if (gSpare)
         return;
     if (!gSpareDeletionAdded) {
         gSpareDeletionAdded = true;
@@ -505,6 +531,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     mTable->setVerticalHeader(mHeader);
     mTable->setItemDelegate(new DBViewItemDelegate(mTable));
     mModel = new DBViewModel(this);
+    mModel->setWarmingAfterPaint(true);
     mTable->setModel(mModel);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -636,16 +663,20 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The rows are counted once the first screen is painted: in the next pass of the event
-    // loop, when the list has not been reloaded meanwhile.
-    if (watched == mTable->viewport() && event->type() == QEvent::Paint && !mCountPosted && !mModel->isCounted()) {
+    // The rows are counted, and those after them brought into the file's cache, once the
+    // first screen is painted: in the next pass of the event loop, when the list has not been
+    // reloaded meanwhile.
+    if (watched == mTable->viewport() && event->type() == QEvent::Paint && !mCountPosted
+        && (!mModel->isCounted() || mModel->isWarmingHeld())) {
         mCountPosted = true;
         QMetaObject::invokeMethod(
             this,
             [this, reloads = mReloads]() {
                 mCountPosted = false;
-                if (reloads == mReloads)
+                if (reloads == mReloads) {
                     mModel->countRowsAway();
+                    mModel->paintedRows();
+                }
                 makeSpare();
             },
             Qt::QueuedConnection);
@@ -815,7 +846,11 @@ void DBView::applyColumnWidths()
 
 void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove)
 {
-    mStandInForGone = updateMode != WRITTEN_ELSEWHERE;
+    // A request made while one is pending stands in for the rows gone when either asks for it
+    // (a merchant's removal followed by a notice of a write elsewhere still selects the row
+    // taking the current one's place).
+    const bool standIn = updateMode != WRITTEN_ELSEWHERE;
+    mStandInForGone = mRequestPending ? mStandInForGone || standIn : standIn;
     if (!mRequestPending) {
         mMerchantSelected = false;
         mMerchantScrolled = false;
@@ -980,6 +1015,13 @@ void DBView::restorePlace()
     mPlace.clear();
     if (mModel->rowCount() == 0)
         return;
+    // Nothing to restore (a list's first read): no row to find, nor to scroll to, before the
+    // table is laid out.
+    if (!place.isPlaced() && !place.top.isValid()) {
+        mPlace.setRowsBeyond({});
+        mTable->selectionModel()->clearSelection();
+        return;
+    }
     // The documents selected are found among every id read, fetched only as far as the rows the
     // list held, the top and current rows and the documents to show: the others are selected as
     // the list fetches them.

@@ -40,11 +40,15 @@ public:
 
     // Makes ready what the first list opened in `window` would load: the fonts it draws with
     // (its rows' font and the bold one its header is measured with) with their common glyphs
-    // rendered, its search field's clear icon, and its table. For after the window's first paint.
+    // rendered, its search field's clear icon, and its table (with what addSpareMaker adds). For
+    // after the window's first paint.
     static void prepareFirstList(const QWidget* window);
     // A list's table for `parent`: the one made ahead in the event loop after a list's first
     // paint when there is one (it has never shown rows), else a new one.
     static DBView* made(QWidget* parent);
+    // Adds `maker` to what is made ahead with the next list's table: widgets of the layers
+    // above, taken by the next list as its table is (made()).
+    static void addSpareMaker(void (*maker)());
 
     QAbstractItemView* currentView() const;
     QTableView* tableView() const { return mTable; }

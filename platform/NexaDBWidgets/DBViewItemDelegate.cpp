@@ -208,10 +208,10 @@ qint64 gKeptImageBytes = 0;
 quint64 gLastTextId = 0;
 } // namespace
 
-bool DBViewItemDelegate::drawKeptImage(QPainter* painter, const KeptText& text, const QPoint& origin, const QRect& clip)
+bool DBViewItemDelegate::drawKeptImage(QPainter* painter, const KeptText& text, const QColor& color, const QPoint& origin,
+                                       const QRect& clip)
 {
-    const QPen& pen = painter->pen();
-    if (text.ink.isEmpty() || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
+    if (text.ink.isEmpty())
         return false;
     const QRect target = text.ink.translated(origin) & clip;
     const QImage::Format format = DBListStyle::exactFormat(target, painter);
@@ -236,7 +236,7 @@ bool DBViewItemDelegate::drawKeptImage(QPainter* painter, const KeptText& text, 
     if (!text.id)
         text.id = ++gLastTextId;
     QHash<TextImageKey, QImage>& images = keptForProgram<TextImageKey, QImage>();
-    const TextImageKey key {text.id, pen.color().rgba(), behind, int(format), int(painter->renderHints())};
+    const TextImageKey key {text.id, color.rgba(), behind, int(format), int(painter->renderHints())};
     auto found = images.constFind(key);
     if (found == images.constEnd()) {
         // The glyphs drawn over that value as the painter draws them: at the same fraction of
@@ -246,7 +246,7 @@ bool DBViewItemDelegate::drawKeptImage(QPainter* painter, const KeptText& text, 
         QPainter drawn(&image);
         drawn.setRenderHints(~painter->renderHints(), false);
         drawn.setRenderHints(painter->renderHints());
-        drawn.setPen(pen);
+        drawn.setPen(color);
         for (const QGlyphRun& run : text.runs)
             drawn.drawGlyphRun(-text.ink.topLeft(), run);
         drawn.end();
@@ -367,11 +367,19 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             clipToCell();
         opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode, opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
     }
+    // The text's colour is the pen's only for glyphs drawn as such (a kept image is drawn in it).
+    bool penSet = false;
     if (text) {
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QColor& color = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const auto usePen = [painter, &color, &penSet]() {
+            if (!penSet) {
+                painter->setPen(color);
+                penSet = true;
+            }
+        };
         // Centred (or placed) by the height of the whole text; a line entirely above the area
         // is not drawn.
         const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, QSize(0, text->height), textRect).top();
@@ -381,6 +389,7 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             const QPointF origin(textRect.x(), top);
             if (!text->runsMade && !text->paintedOnce) {
                 text->paintedOnce = true;
+                usePen();
                 clipToCell();
                 text->drawn().draw(painter, origin);
             } else {
@@ -393,7 +402,8 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                     // Antialiasing and hinting may reach a pixel or two past the glyphs' boxes.
                     text->ink = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
                 }
-                if (!drawKeptImage(painter, *text, QPoint(textRect.x(), top), cell)) {
+                if (!drawKeptImage(painter, *text, color, QPoint(textRect.x(), top), cell)) {
+                    usePen();
                     clipToCell();
                     for (const QGlyphRun& run : qAsConst(text->runs))
                         painter->drawGlyphRun(origin, run);
@@ -403,6 +413,6 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     if (clipped)
         painter->restore();
-    if (text)
+    if (penSet)
         painter->setPen(pen);
 }

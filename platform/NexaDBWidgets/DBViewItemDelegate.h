@@ -79,10 +79,12 @@ private:
     friend uint qHash(const TextKey& key, uint seed) { return qHash(key.text, seed) ^ qHash(key.font, seed) ^ uint(key.alignment); }
 
     bool drawsItself(const QStyleOptionViewItem& option) const;
-    // Draws the text's glyphs at `origin` (a whole pixel) with the painter's pen by copying an
-    // image of them drawn once over the colour they are drawn over here, when every pixel
-    // they may touch inside `clip` is of one colour; false when it can't (nothing drawn).
-    static bool drawKeptImage(QPainter* painter, const KeptText& text, const QPoint& origin, const QRect& clip);
+    // Draws the text's glyphs at `origin` (a whole pixel) in `color` by copying an image of them
+    // drawn once over the colour they are drawn over here, when every pixel they may touch
+    // inside `clip` is of one colour; false when it can't (nothing drawn). The painter's pen is
+    // left as it is.
+    static bool drawKeptImage(QPainter* painter, const KeptText& text, const QColor& color, const QPoint& origin,
+                              const QRect& clip);
     // The cell's kept text, laid out at `width` (at any width it has when -1).
     const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
 

@@ -409,6 +409,7 @@ bool DBViewModel::readFirstPage(bool reload)
     mReading.reset();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
+    mWarmHeld = mWarmAfterPaint;
     bool ok = false;
     {
         const QScopedValueRollback<bool> fetching(mFetching, true);
@@ -472,8 +473,8 @@ QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids,
 
 namespace {
 
-// Ids to be found among a list's ids (each listed once): marked in a table of bits when they are
-// small enough (a million rows are walked), else sorted and searched.
+// Ids to be found among a list's ids: marked in a table of bits when they are small enough (a
+// million rows are walked), else sorted and searched. An id given twice is marked once.
 class MarkedIds
 {
 public:
@@ -483,27 +484,52 @@ public:
         if (mBits && highest >= 0)
             mMarked.resize(size_t(highest) + 1);
     }
-    // Marks `id`; false when it can't be, or was already (when in bits).
-    bool mark(long long id)
+    // Marks `id` (a negative id is none).
+    void mark(long long id)
     {
         if (id < 0)
-            return false;
+            return;
         if (!mBits) {
             mSorted.push_back(id);
             mSortedReady = false;
-            return true;
+            return;
         }
-        if (size_t(id) >= mMarked.size() || mMarked[size_t(id)])
-            return false;
-        mMarked[size_t(id)] = true;
-        return true;
+        if (size_t(id) < mMarked.size() && !mMarked[size_t(id)]) {
+            mMarked[size_t(id)] = true;
+            ++mCount;
+        }
+    }
+    // How many ids are marked.
+    int count()
+    {
+        ready();
+        return mBits ? mCount : int(mSorted.size());
     }
     bool has(long long id)
     {
         if (mBits)
             return id >= 0 && size_t(id) < mMarked.size() && mMarked[size_t(id)];
         ready();
-        return std::binary_search(mSorted.begin(), mSorted.end(), id);
+        const auto at = std::lower_bound(mSorted.begin(), mSorted.end(), id);
+        return at != mSorted.end() && *at == id && !mTaken[size_t(at - mSorted.begin())];
+    }
+    // Clears `id` (a row found: another row of the same id is not found again); whether it
+    // was marked.
+    bool take(long long id)
+    {
+        if (mBits) {
+            if (!has(id))
+                return false;
+            mMarked[size_t(id)] = false;
+            --mCount;
+            return true;
+        }
+        ready();
+        const auto at = std::lower_bound(mSorted.begin(), mSorted.end(), id);
+        if (at == mSorted.end() || *at != id || mTaken[size_t(at - mSorted.begin())])
+            return false;
+        mTaken[size_t(at - mSorted.begin())] = true;
+        return true;
     }
 
 private:
@@ -513,11 +539,15 @@ private:
             return;
         std::sort(mSorted.begin(), mSorted.end());
         mSorted.erase(std::unique(mSorted.begin(), mSorted.end()), mSorted.end());
+        mTaken.assign(mSorted.size(), false);
         mSortedReady = true;
     }
     const bool mBits;
     std::vector<bool> mMarked;
+    int mCount = 0;
     std::vector<long long> mSorted;
+    // The sorted ids taken, by position.
+    std::vector<bool> mTaken;
     bool mSortedReady = true;
 };
 
@@ -536,14 +566,14 @@ QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids
     if (highest < 0)
         return rows;
     MarkedIds marked(highest);
-    int left = 0;
     for (const DocumentID& id : ids) {
-        if (id.typeDocument() == mType && marked.mark(id.sqlId()))
-            ++left;
+        if (id.typeDocument() == mType)
+            marked.mark(id.sqlId());
     }
-    // Each id is listed once.
+    int left = marked.count();
+    // An id the list holds twice (a filter joining other rows) is found at its first row.
     const auto find = [&](long long id, int row) {
-        if (!marked.has(id))
+        if (!marked.take(id))
             return false;
         rows.insert(DocumentID(mType, id), row);
         --left;
@@ -1649,13 +1679,23 @@ void DBViewModel::warmFrom(int row)
     if (!gWarming || row < 0)
         return;
     mWarmFrom = row;
-    if (mWarmPosted)
+    if (mWarmPosted || mWarmHeld)
         return;
     mWarmPosted = true;
     QTimer::singleShot(0, this, [this]() {
         mWarmPosted = false;
-        startWarming();
+        if (!mWarmHeld)
+            startWarming();
     });
+}
+
+void DBViewModel::paintedRows()
+{
+    if (!mWarmHeld)
+        return;
+    mWarmHeld = false;
+    if (!mWarmPosted)
+        startWarming();
 }
 
 void DBViewModel::startWarming()
@@ -2208,23 +2248,11 @@ bool DBViewModel::holdsAnyOf(const QVector<long long>& ids) const
 {
     if (ids.isEmpty())
         return false;
-    // Every id read is looked up (a million of them): in a table of bits when the ids are small
-    // enough, else in a set.
-    const long long highest = *std::max_element(ids.cbegin(), ids.cend());
-    std::vector<bool> marked;
-    QSet<long long> wanted;
-    if (highest <= MARKED_IDS_MAX) {
-        marked.resize(size_t(qMax(highest, 0LL)) + 1);
-        for (long long id : ids) {
-            if (id >= 0)
-                marked[size_t(id)] = true;
-        }
-    } else {
-        wanted = QSet<long long>(ids.cbegin(), ids.cend());
-    }
-    const auto held = [&](long long id) {
-        return highest <= MARKED_IDS_MAX ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.contains(id);
-    };
+    // Every id read is looked up (a million of them).
+    MarkedIds marked(*std::max_element(ids.cbegin(), ids.cend()));
+    for (long long id : ids)
+        marked.mark(id);
+    const auto held = [&marked](long long id) { return marked.has(id); };
     return std::any_of(mIds.cbegin(), mIds.cend(), held)
         || (mSortedIdsRead && std::any_of(mSortedIds.cbegin(), mSortedIds.cend(), held));
 }

@@ -54,7 +54,8 @@ class NetSqlTableLocalized;
 // (ListIdReader::warm): the statements of their values, as last run on the list's connection, run
 // there for their ids (those read, or read there by the next page's statements), and their rows
 // are let go. Their reads on the list's connection then wait for no disk. A sort read on the
-// reading thread brings its first page in the same way.
+// reading thread brings its first page in the same way. In a view, the rows after a reset's are
+// brought in once those are painted (setWarmingAfterPaint).
 class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -79,6 +80,12 @@ public:
     static void setWarming(bool on);
     // Whether rows are being brought into the file's cache (or are to be).
     bool isWarming() const;
+    // Whether the warming of a reset's rows waits until the view has painted them
+    // (paintedRows()): the first screen is not shared with a reading thread. Off by default.
+    void setWarmingAfterPaint(bool after) { mWarmAfterPaint = after; }
+    // The rows of the last reset are on screen: the warming they asked for starts.
+    void paintedRows();
+    bool isWarmingHeld() const { return mWarmHeld; }
     // Data roles beyond Qt's.
     enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
 
@@ -424,6 +431,9 @@ private:
     // The first row to warm (-1: none), a warming posted, the page read last, the warming running.
     int mWarmFrom = -1;
     bool mWarmPosted = false;
+    // Warmings wait for the rows' paint after each reset (setWarmingAfterPaint); one waits.
+    bool mWarmAfterPaint = false;
+    bool mWarmHeld = false;
     int mLastPageRead = -1;
     ListIdReader::Handle mWarming;
     // The rows being counted on a reading thread (countRowsAway).

@@ -114,6 +114,64 @@ protected:
             event->accept();
     }
 };
+
+SearchLineEdit* newSearchEdit(QWidget* parent)
+{
+    auto* edit = new SearchLineEdit(parent);
+    // Its panel copied when drawn again over the same pixels, its clear button's icon read
+    // once (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared())
+        edit->setStyle(style);
+    edit->setPlaceholderText(NexaDBView::tr("Search"));
+    edit->setClearButtonEnabled(true);
+    edit->setMinimumWidth(200);
+    return edit;
+}
+
+ListBarButton* newAdvancedButton(QWidget* parent)
+{
+    auto* button = new ListBarButton(parent);
+    button->setText(NexaDBView::tr("Advanced search"));
+    return button;
+}
+
+// The search field and the advanced search button of the next list, made ahead with its table
+// (DBView::made): without a parent, never shown.
+SearchLineEdit* gSpareSearch = nullptr;
+ListBarButton* gSpareAdvanced = nullptr;
+bool gSpareBarDeletionAdded = false;
+
+void makeSpareBar()
+{
+    if (gSpareSearch)
+        return;
+    if (!gSpareBarDeletionAdded) {
+        gSpareBarDeletionAdded = true;
+        qAddPostRoutine([]() {
+            delete gSpareSearch;
+            delete gSpareAdvanced;
+            gSpareSearch = nullptr;
+            gSpareAdvanced = nullptr;
+            gSpareBarDeletionAdded = false;
+        });
+    }
+    gSpareSearch = newSearchEdit(nullptr);
+    gSpareAdvanced = newAdvancedButton(nullptr);
+}
+
+const bool gSpareBarMade = (DBView::addSpareMaker(&makeSpareBar), true);
+
+// `spare` given to `parent` when made ahead, else a new widget from `make`.
+template <typename Widget, typename Make>
+Widget* takenOrMade(Widget*& spare, QWidget* parent, Make make)
+{
+    if (!spare)
+        return make(parent);
+    Widget* widget = spare;
+    spare = nullptr;
+    widget->setParent(parent);
+    return widget;
+}
 } // namespace
 
 NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedSearchProperties* properties)
@@ -124,17 +182,9 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mLayout->setContentsMargins(0, 0, 0, 0);
     mTopLayout = new QHBoxLayout();
     mTopLayout->addStretch(1);
-    mSearchEdit = new SearchLineEdit(this);
-    // Its panel copied when drawn again over the same pixels, its clear button's icon read
-    // once (see DBListStyle).
-    if (DBListStyle* style = DBListStyle::shared())
-        mSearchEdit->setStyle(style);
-    mSearchEdit->setPlaceholderText(tr("Search"));
-    mSearchEdit->setClearButtonEnabled(true);
-    mSearchEdit->setMinimumWidth(200);
+    mSearchEdit = takenOrMade(gSpareSearch, this, newSearchEdit);
     mTopLayout->addWidget(mSearchEdit);
-    mAdvancedButton = new ListBarButton(this);
-    mAdvancedButton->setText(tr("Advanced search"));
+    mAdvancedButton = takenOrMade(gSpareAdvanced, this, newAdvancedButton);
     mAdvancedButton->setVisible(mProperties != nullptr);
     mTopLayout->addWidget(mAdvancedButton);
     mLayout->addLayout(mTopLayout);

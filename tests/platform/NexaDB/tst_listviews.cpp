@@ -209,6 +209,23 @@ public:
 
 bool ItemsView::keptSorts = false;
 
+// A keyword search's join that also joins the items' parts: an item of two parts is listed twice.
+class ByPartRequester : public DocumentFilteringRequester
+{
+public:
+    explicit ByPartRequester(const QString& join)
+        : DocumentFilteringRequester(nullptr, SynchroConstant::SQL_FORMAT_LOCAL, nullptr), mJoin(join)
+    {
+    }
+    QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode) override
+    {
+        return DocumentFilteringRequester::buildSubRequestSql2(definition, clause, mode) + mJoin;
+    }
+
+private:
+    const QString mJoin;
+};
+
 enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE, COL_SELF };
 
 } // namespace
@@ -262,6 +279,8 @@ private slots:
     void sortKeyOrderIsTheCollation();
     void sortKeysFollowEveryWrite();
     void keysStayUnderAnotherDesktopLocale();
+    void rowsOfItemsListedTwice_data();
+    void rowsOfItemsListedTwice();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
@@ -1687,6 +1706,41 @@ void TestListViews::computedTextSortsInUserLocale()
         for (int row = 0; row < model->rowCount(); ++row)
             shown << model->index(row, 0).data().toString();
         QCOMPARE(shown, expected);
+    }
+}
+
+void TestListViews::rowsOfItemsListedTwice_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("each asked once") << QStringList {"H-QUOTE", "H-NOPERCENT"};
+    QTest::newRow("one asked twice") << QStringList {"H-NOPERCENT", "H-QUOTE", "H-NOPERCENT"};
+}
+
+// A list holding an item twice (its search joins the item's parts): each item asked for is found,
+// at its first row.
+void TestListViews::rowsOfItemsListedTwice()
+{
+    QFETCH(QStringList, asked);
+    const NetSqlTable* part = mModel.getNsTable("part");
+    std::unique_ptr<ItemsView> view(new ItemsView(mDb.get()));
+    view->setDocumentRequester(new ByPartRequester(" INNER JOIN " + part->sqlName() + " ON ("
+                                                   + part->foreignKeyOnTable("item")->sqlNameWithTable() + " = "
+                                                   + mModel.getNsTable("item")->syncId()->sqlNameWithTable() + ") "));
+    view->initializeDocView();
+    view->setSearchText("ir");
+    DBViewModel* model = view->dbView()->model();
+    QVERIFY(readDone(model));
+    QVERIFY2(model->lastError().isEmpty(), qPrintable(model->lastError()));
+    // The two items of two parts whose names hold the text ("O'Brien chair", "Shirt 1000 cotton"), each twice.
+    QCOMPARE(model->rowCount(), 4);
+    QList<DocumentID> ids;
+    for (const QString& reference : asked)
+        ids << DocumentID(DOC_LISTED_ITEM, mIds.value(reference));
+    const QHash<DocumentID, int> rows = model->rowsOfDocuments(ids);
+    QCOMPARE(rows.size(), 2);
+    for (auto found = rows.cbegin(); found != rows.cend(); ++found) {
+        QCOMPARE(model->documentId(found.value()), found.key());
+        QVERIFY(found.value() == 0 || model->documentId(found.value() - 1) != found.key());
     }
 }
 
