@@ -102,6 +102,35 @@ public:
             for (int row = topLeft.row(); row <= bottomRight.row() && row < mCellWidths.size(); ++row)
                 mCellWidths[row].clear();
         });
+        const auto showSelection = [this]() { showSelectionInColumnHeader(); };
+        forgetOnLayoutChange(model, this, showSelection);
+        connect(model, &QAbstractItemModel::rowsInserted, this, showSelection);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, showSelection);
+        connect(model, &QAbstractItemModel::rowsMoved, this, showSelection);
+    }
+
+    // The column header is shown the selection through a selection model of its own, holding
+    // the first row while any row is selected. Qt's header asks at each of its paints whether
+    // each column is selected whole, and the selection model answers by reading the flags of
+    // every row selected: with a million rows selected, 150 ms at each paint of the header (a
+    // selection changed, the pointer over a title). The titles are drawn as before, bold while
+    // rows are selected; a column selected whole is no longer drawn pressed (Fusion, the lists'
+    // style, draws both alike).
+    void setSelectionModel(QItemSelectionModel* selection) override
+    {
+        disconnect(mSelectionShown);
+        QTableView::setSelectionModel(selection);
+        if (mColumnHeaderSelection && mColumnHeaderSelection->model() != model()) {
+            delete mColumnHeaderSelection;
+            mColumnHeaderSelection = nullptr;
+        }
+        if (!mColumnHeaderSelection && model())
+            mColumnHeaderSelection = new QItemSelectionModel(model(), this);
+        if (mColumnHeaderSelection)
+            horizontalHeader()->setSelectionModel(mColumnHeaderSelection);
+        mSelectionShown = connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                                  [this]() { showSelectionInColumnHeader(); });
+        showSelectionInColumnHeader();
     }
 
     // What sizeHintForColumn() gives (the same rows: those on screen, then around them up to
@@ -184,6 +213,20 @@ public:
             if (table && table->mSelectionChanges == changes)
                 table->selectEveryRow();
         });
+    }
+
+    void showSelectionInColumnHeader()
+    {
+        const QAbstractItemModel* rows = model();
+        const QItemSelectionModel* selection = selectionModel();
+        if (!mColumnHeaderSelection || !rows || !selection)
+            return;
+        const int columns = rows->columnCount(rootIndex());
+        QItemSelection shown;
+        if (columns > 0 && rows->rowCount(rootIndex()) > 0 && selection->hasSelection())
+            shown.select(rows->index(0, 0, rootIndex()), rows->index(0, columns - 1, rootIndex()));
+        if (mColumnHeaderSelection->selection() != shown)
+            mColumnHeaderSelection->select(shown, QItemSelectionModel::ClearAndSelect);
     }
 
     // Selects every row.
@@ -436,6 +479,8 @@ private:
 
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
+    QItemSelectionModel* mColumnHeaderSelection = nullptr;
+    QMetaObject::Connection mSelectionShown;
     // The alternate rows the paint under way filled (tops and bottoms, in order).
     QVector<QPair<int, int>> mAlternateRowsFilled;
     // Changes of the selection or of the current row so far.

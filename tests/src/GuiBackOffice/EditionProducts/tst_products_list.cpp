@@ -1897,27 +1897,31 @@ void TestProductsList::barButtonsMeasuredAsTheirTextAndFontChange()
 }
 
 // The column header draws each section once and copies it at the next paints: the same
-// pixels as the application's style drawing the header, with the sections drawn and copied,
-// sorted either way, highlighted by a selected row, too narrow for their titles, right to left.
+// pixels as the application's style drawing the header from the table's own selection, with
+// the sections drawn and copied, sorted either way, highlighted by a selected row or by every
+// row, a selection cleared, too narrow for their titles, right to left.
 void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt_data()
 {
     QTest::addColumn<int>("sortColumn");
     QTest::addColumn<Qt::SortOrder>("order");
-    QTest::addColumn<bool>("selected");
+    // -1: every row (select all), -2: a row selected then the selection cleared.
+    QTest::addColumn<int>("selected");
     QTest::addColumn<int>("nameWidth");
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("as opened") << 0 << Qt::DescendingOrder << false << 0 << Qt::LeftToRight;
-    QTest::newRow("name, ascending") << 1 << Qt::AscendingOrder << false << 0 << Qt::LeftToRight;
-    QTest::newRow("row selected") << 2 << Qt::DescendingOrder << true << 0 << Qt::LeftToRight;
-    QTest::newRow("titles cut") << 1 << Qt::DescendingOrder << false << 12 << Qt::LeftToRight;
-    QTest::newRow("right to left") << 1 << Qt::AscendingOrder << true << 0 << Qt::RightToLeft;
+    QTest::newRow("as opened") << 0 << Qt::DescendingOrder << 0 << 0 << Qt::LeftToRight;
+    QTest::newRow("name, ascending") << 1 << Qt::AscendingOrder << 0 << 0 << Qt::LeftToRight;
+    QTest::newRow("row selected") << 2 << Qt::DescendingOrder << 1 << 0 << Qt::LeftToRight;
+    QTest::newRow("every row selected") << 2 << Qt::AscendingOrder << -1 << 0 << Qt::LeftToRight;
+    QTest::newRow("selection cleared") << 1 << Qt::DescendingOrder << -2 << 0 << Qt::LeftToRight;
+    QTest::newRow("titles cut") << 1 << Qt::DescendingOrder << 0 << 12 << Qt::LeftToRight;
+    QTest::newRow("right to left") << 1 << Qt::AscendingOrder << 1 << 0 << Qt::RightToLeft;
 }
 
 void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
 {
     QFETCH(int, sortColumn);
     QFETCH(Qt::SortOrder, order);
-    QFETCH(bool, selected);
+    QFETCH(int, selected);
     QFETCH(int, nameWidth);
     QFETCH(Qt::LayoutDirection, direction);
     mView->setSearchText(QString());
@@ -1931,14 +1935,25 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
     if (nameWidth > 0)
         table->setColumnWidth(1, nameWidth);
     table->setLayoutDirection(direction);
-    if (selected)
+    if (selected == 1 || selected == -2)
         table->selectRow(1);
+    if (selected == -2)
+        table->clearSelection();
+    if (selected == -1) {
+        table->selectAll();
+        TM_TRY_VERIFY(!table->model()->canFetchMore(QModelIndex()) && list->selectedCount() == table->model()->rowCount());
+    }
     const auto grab = [header](QStyle* style) {
         header->setStyle(style);
         return header->viewport()->grab().toImage();
     };
+    // What the header draws from the table's own selection.
+    QItemSelectionModel* shown = header->selectionModel();
+    header->setSelectionModel(table->selectionModel());
     const QImage drawn = grab(QApplication::style());
+    header->setSelectionModel(shown);
     QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(QApplication::style()), drawn);
     QCOMPARE(grab(ours), drawn);
     QCOMPARE(grab(ours), drawn);
     header->setStyle(ours);
