@@ -1899,12 +1899,14 @@ void TestProductsList::barButtonsMeasuredAsTheirTextAndFontChange()
 // The column header draws each section once and copies it at the next paints: the same
 // pixels as the application's style drawing the header from the table's own selection, with
 // the sections drawn and copied, sorted either way, highlighted by a selected row or by every
-// row, a selection cleared, too narrow for their titles, right to left.
+// row, a selection cleared, a row picked in a search kept when the search is cleared, too
+// narrow for their titles, right to left.
 void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt_data()
 {
     QTest::addColumn<int>("sortColumn");
     QTest::addColumn<Qt::SortOrder>("order");
-    // -1: every row (select all), -2: a row selected then the selection cleared.
+    // -1: every row (select all), -2: a row selected then the selection cleared, -3: a row
+    // picked in a search, then the search cleared.
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("nameWidth");
     QTest::addColumn<Qt::LayoutDirection>("direction");
@@ -1913,6 +1915,7 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt_data()
     QTest::newRow("row selected") << 2 << Qt::DescendingOrder << 1 << 0 << Qt::LeftToRight;
     QTest::newRow("every row selected") << 2 << Qt::AscendingOrder << -1 << 0 << Qt::LeftToRight;
     QTest::newRow("selection cleared") << 1 << Qt::DescendingOrder << -2 << 0 << Qt::LeftToRight;
+    QTest::newRow("selection kept through a search") << 1 << Qt::DescendingOrder << -3 << 0 << Qt::LeftToRight;
     QTest::newRow("titles cut") << 1 << Qt::DescendingOrder << 0 << 12 << Qt::LeftToRight;
     QTest::newRow("right to left") << 1 << Qt::AscendingOrder << 1 << 0 << Qt::RightToLeft;
 }
@@ -1939,6 +1942,20 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
         table->selectRow(1);
     if (selected == -2)
         table->clearSelection();
+    if (selected == -3) {
+        const QString name = table->model()->index(1, 1).data().toString();
+        QLineEdit* edit = mView->searchLineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(listReadDone(list->model()));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(listReadDone(list->model()));
+        QCOMPARE(list->selectedCount(), 1);
+    }
     if (selected == -1) {
         table->selectAll();
         TM_TRY_VERIFY(!table->model()->canFetchMore(QModelIndex()) && list->selectedCount() == table->model()->rowCount());
