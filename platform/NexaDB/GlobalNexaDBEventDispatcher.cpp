@@ -4,6 +4,7 @@
 #include "LangRecord.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 
 namespace {
 
@@ -23,7 +24,12 @@ GlobalNexaDBEventDispatcher* GlobalNexaDBEventDispatcher::instance()
         qRegisterMetaType<ServerErrorCode::ErrorCode>("ServerErrorCode::ErrorCode");
         qRegisterMetaType<QStack<ErrorableCode>>("QStack<ErrorableCode>");
         qRegisterMetaType<QVector<long long>>("QVector<long long>");
-        return new GlobalNexaDBEventDispatcher;
+        auto* made = new GlobalNexaDBEventDispatcher;
+        // The GUI's: whatever thread asks first (a worker only emits through it), the events
+        // are the main thread's, and a close there tells the lists before its connections go.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            made->moveToThread(application->thread());
+        return made;
     }();
     return single;
 }

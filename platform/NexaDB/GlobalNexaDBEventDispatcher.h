@@ -9,7 +9,8 @@
 
 class LocalSqlDatabase;
 
-// Process-wide events of the framework, on the GUI thread: the current edition language and
+// Process-wide events of the framework, on the GUI thread (the object lives there whichever thread
+// asks for it first; workers only emit through it): the current edition language and
 // its changes, the project's languages, the project opening and closing, and data changes.
 class GlobalNexaDBEventDispatcher : public QObject
 {
@@ -45,8 +46,10 @@ signals:
     void langUpdated();
     void projectOpened();
     void projectClosed();
-    // `database` is about to close and go: whatever holds it (a list's rows and statements)
-    // lets it go now. Emitted on the GUI thread only.
+    // `database` is about to close and go: whatever holds it (a list's rows and statements, the
+    // lists' reading threads) lets it go now. Emitted on the closing thread (the GUI's when the
+    // program closes a project): a listener that must let go before the close returns connects
+    // directly, or lives on that thread.
     void databaseClosing(const LocalSqlDatabase* database);
     // Rows of a table (logical name) were written or removed outside the editor that shows
     // them: the rows `ids` (their SQL ids), or, when empty, rows not known. Emitted on any

@@ -1245,10 +1245,11 @@ void LocalSqlDatabase::checkpointOnAWorker() const
 
 void LocalSqlDatabase::close()
 {
-    // The lists on screen drop their rows and statements while the connections are still there.
-    GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
-    if (mOpen && QThread::currentThread() == events->thread())
-        events->emit_databaseClosing(this);
+    // Whatever reads the file lets it go while the connections are still there: the lists' reading
+    // threads at once, on this thread; the lists on screen (the GUI's) drop their rows and
+    // statements at once when this is the GUI thread, as the program closes its projects.
+    if (mOpen)
+        GlobalNexaDBEventDispatcher::instance()->emit_databaseClosing(this);
     mMarkedKeys.reset();
     // The file opened next may be another one: its keys are checked again by updateSchema().
     setKeyTriggers(QStringList());

@@ -43,27 +43,35 @@ std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
 // next check). A thread done with its job waits for the next one with its connection open (a
 // new connection's opening and its first statements cost milliseconds of every read); it closes
 // it when the database closes (stop()), and ends after IDLE_SECONDS without a job. Ended threads
-// are joined when the next job starts, and when the program's statics go.
+// are joined when the next job starts. At the program's end (shutDown(), as the application object
+// goes, before any static) every job is cancelled and the threads are given a bounded time to end;
+// the program never waits longer on one (a thread still in SQLite then is left to the process's
+// end, with this object, which is never destroyed).
 class Reader
 {
 public:
     static constexpr int IDLE_SECONDS = 60;
     // How long a wait looks at its job before it sleeps.
     static constexpr int SPIN_WAIT_US = 1000;
+    // How long the program's end waits for the threads.
+    static constexpr int END_WAIT_MS = 2000;
 
-    ~Reader()
+    void shutDown()
     {
-        std::list<Worker> workers;
+        std::list<Worker> ended;
         {
-            std::lock_guard<std::mutex> lock(mMutex);
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (mStopping)
+                return;
             mStopping = true;
             for (const ListIdReader::Handle& job : mRunning)
                 job->cancelled = true;
             wakeAll();
-            workers = std::move(mWorkers);
-            workers.splice(workers.end(), mEnded);
+            // Each thread, stopping, moves itself to the ended ones.
+            mDone.wait_for(lock, std::chrono::milliseconds(END_WAIT_MS), [this]() { return mWorkers.empty(); });
+            ended = std::move(mEnded);
         }
-        for (Worker& worker : workers)
+        for (Worker& worker : ended)
             worker.thread.join();
     }
 
@@ -194,12 +202,11 @@ private:
                 mDone.notify_all();
                 continue;
             }
-            if (mStopping || !woken) {
-                // Joined by the next job's start or at the end (the destructor owns the list then).
-                if (!mStopping && !self->job)
-                    mEnded.splice(mEnded.end(), mWorkers, self);
-                if (!self->job)
-                    return;
+            if ((mStopping || !woken) && !self->job) {
+                // Joined by the next job's start or at the program's end.
+                mEnded.splice(mEnded.end(), mWorkers, self);
+                mDone.notify_all();
+                return;
             }
             ListIdReader::Handle job = std::move(self->job);
             const Delivery delivery = std::move(self->delivery);
@@ -260,17 +267,41 @@ private:
     bool mStopping = false;
 };
 
+// Both readers stop as the application object goes (its post routines), or else as the
+// process's statics go: never later than the connections and Qt's own statics they use.
+void shutDownReaders();
+
+Reader& madeReader()
+{
+    static Reader* made = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(shutDownReaders);
+        else
+            std::atexit(shutDownReaders);
+        return new Reader;
+    }();
+    return *made;
+}
+
 Reader& reader()
 {
-    static Reader instance;
-    return instance;
+    return madeReader();
 }
 
 // Warmings are jobs of their own, apart from the reads of ids.
 Reader& warmer()
 {
-    static Reader instance;
-    return instance;
+    static Reader* made = [] {
+        madeReader();
+        return new Reader;
+    }();
+    return *made;
+}
+
+void shutDownReaders()
+{
+    reader().shutDown();
+    warmer().shutDown();
 }
 
 int stopWhenCancelled(void* job)
@@ -637,6 +668,7 @@ namespace {
 void stopReadsOnClosing()
 {
     static const bool stopsOnClosing = [] {
+        // Called on the closing thread, whichever it is: nothing reads the database once the close goes on.
         QObject::connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing,
                          [](const LocalSqlDatabase* database) { ListIdReader::stopReading(database); });
         return true;

@@ -232,6 +232,27 @@ enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE, COL_SELF
 
 // The list framework on a real SQLite file: lazy pages, sub-requests per fetched row, sorting
 // by SQL, selection order, removal, keyword search with hostile texts, previous / next.
+// Runs this program again as the child entry `name`, offscreen, with `environment`'s variables
+// set (an empty value: removed); whether it ended within two minutes.
+bool runChild(QProcess& child, const char* name, const QList<QPair<QString, QString>>& environment,
+              QProcess::ProcessChannelMode channels)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove("TM_TEST_CLASS");
+    variables.insert("TM_TEST_CHILD", name);
+    variables.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QPair<QString, QString>& variable : environment) {
+        if (variable.second.isEmpty())
+            variables.remove(variable.first);
+        else
+            variables.insert(variable.first, variable.second);
+    }
+    child.setProcessEnvironment(variables);
+    child.setProcessChannelMode(channels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    return child.waitForFinished(120000);
+}
+
 class TestListViews : public QObject
 {
     Q_OBJECT
@@ -284,6 +305,7 @@ private slots:
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
+    void closeLetsListsGoWhateverThreadMadeTheEvents();
     void cancelInTheKeyWorkEndsTheRead();
     void keptConnectionRunsItsSetupOnceUntilTheFileChanges();
     void commitDuringTheSetupMakesItAgain();
@@ -1789,6 +1811,10 @@ void TestListViews::nextPagesComeFromTheCache()
                                 .arg(item->sqlName())),
                  qPrintable(query.lastError().text()));
         QVERIFY(query.exec("COMMIT"));
+    } else if (!mManyDb->isOpen()) {
+        // An earlier row failed between its close and its opening again: one fault counts once.
+        Errorable error;
+        QVERIFY2(mManyDb->open(false, &error), qPrintable(error.errorMessage()));
     }
     std::unique_ptr<ItemsView> view(new ItemsView(mManyDb.get()));
     view->resize(800, 400);
@@ -1844,6 +1870,17 @@ void TestListViews::nextPagesComeFromTheCache()
     QSqlQuery check(mManyDb->database());
     QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
     QCOMPARE(check.value(0).toString(), QString("ok"));
+}
+
+// A program whose framework events a worker asked for first closes its database while a list
+// reads on its threads, and opens it again: the list lets it go each time, nothing reads a closed
+// database (a sanitizer build reports any such read).
+void TestListViews::closeLetsListsGoWhateverThreadMadeTheEvents()
+{
+    QProcess child;
+    QVERIFY(runChild(child, "closeWhileAListReads", {}, QProcess::ForwardedChannels));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
 }
 
 // A list whose database closes (its project closing, as Ctrl+Q closes it) and that is then asked
@@ -2019,6 +2056,61 @@ int listNamesUnderTheDesktopLocale(int, char**)
     return 0;
 }
 TM_REGISTER_CHILD(listNamesUnderTheDesktopLocale, listNamesUnderTheDesktopLocale);
+
+// A program of its own whose framework events are first asked for by a worker (as the watcher of
+// other programs' writes does), closing its database while a list reads and warms its pages, and
+// opening it again, a few times: 0 when each close let the list go at once; else the step failed.
+int closeWhileAListReads(int, char**)
+{
+    std::thread([] { GlobalNexaDBEventDispatcher::instance(); }).join();
+    if (GlobalNexaDBEventDispatcher::instance()->thread() != QCoreApplication::instance()->thread())
+        return 3;
+    QTemporaryDir dir;
+    ListModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    if (!dir.isValid() || !openModelDatabase(model, dir.filePath("shop.db"), db))
+        return 4;
+    const long long lang = addModelLang(model, db.get(), "fr-fr");
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
+    const NetSqlTable* item = model.getNsTable("item");
+    const NetSqlTableLocalized* localized = model.getNsTableLocalized("item");
+    if (lang < 0
+        || !modelExec(db.get(), QString("INSERT INTO %1 (%2, %3) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                        "FROM n WHERE i < 20000) SELECT hex(randomblob(6)), 1 FROM n")
+                                    .arg(item->sqlName(), item->getField("reference")->sqlName(),
+                                         item->getField("stock_enabled")->sqlName()))
+        || !modelExec(db.get(), QString("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, 'Item ' || %5 FROM %7")
+                                    .arg(localized->sqlName(), localized->foreignKeyOnTable("item")->sqlName(),
+                                         localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName(),
+                                         localized->getField("loc_name")->sqlName(), item->syncId()->sqlName())
+                                    .arg(lang)
+                                    .arg(item->sqlName())))
+        return 5;
+    for (int round = 0; round < 6; ++round) {
+        ItemsView view(db.get());
+        view.resize(800, 400);
+        view.initializeDocView();
+        if (!showOnScreen(&view))
+            return 6;
+        DBViewModel* rows = view.dbView()->model();
+        QTableView* table = view.dbView()->tableView();
+        if (!QTest::qWaitFor([rows] { return !rows->isReading(); }, 60000))
+            return 7;
+        // A sort read on its thread, and pages warmed, as the close comes (sooner each round).
+        table->sortByColumn(round % 2 ? COL_NAME : COL_REFERENCE, round % 3 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QTest::qWait(round * 3);
+        db->close();
+        if (rows->rowCount() != 0 || rows->isReading() || rows->isWarming())
+            return 8;
+        Errorable error;
+        if (!db->open(false, &error))
+            return 9;
+        view.dbView()->tableView()->sortByColumn(COL_NAME, Qt::AscendingOrder);
+    }
+    db->close();
+    return 0;
+}
+TM_REGISTER_CHILD(closeWhileAListReads, closeWhileAListReads);
 
 TM_REGISTER_TEST(TestListViews);
 #include "tst_listviews.moc"
@@ -2352,18 +2444,10 @@ void TestListViews::keysStayUnderAnotherDesktopLocale()
         db->close();
     }
     for (const QString& lang : {QString("C"), QString("fr_FR.UTF-8"), QString("C")}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : {"LC_ALL", "LC_COLLATE", "LANGUAGE", "TM_TEST_CLASS"})
-            environment.remove(name);
-        environment.insert("LANG", lang);
-        environment.insert("TM_TEST_CHILD", "listNamesUnderTheDesktopLocale");
-        environment.insert("TM_SORT_FILE", file);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(120000));
+        QVERIFY(runChild(child, "listNamesUnderTheDesktopLocale",
+                         {{"LC_ALL", ""}, {"LC_COLLATE", ""}, {"LANGUAGE", ""}, {"LANG", lang}, {"TM_SORT_FILE", file}},
+                         QProcess::ForwardedErrorChannel));
         QCOMPARE(child.exitCode(), 0);
         QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 2);

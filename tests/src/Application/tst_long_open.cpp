@@ -18,6 +18,7 @@
 #include "UserApplicationSettings.h"
 
 #include "DanglingRows.h"
+#include "MerchantAtXServer.h"
 #include "MerchantClicks.h"
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
@@ -800,4 +801,40 @@ void TestLongOpen::sigtermStopsTheOpening()
     // Checked once; the index built at the second opening; closed cleanly both times.
     QCOMPARE(logLines(at.log, WHOLE_FILE_CHECKED), 1);
     QCOMPARE(logLines(at.log, QStringLiteral(" built")), 1);
+}
+
+// An opening longer than the watcher's first look at the file (the copy checked and its keyword
+// index made), the products list browsed, the program quit (Ctrl+Q closes the project under the
+// list), then started again on the same project: each session ends with 0.
+void TestLongOpen::listClosedAfterALongOpening()
+{
+    ProgramHome at;
+    const QString notMade = at.make(mProject);
+    QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
+    const MerchantAtXServer merchant(at.display);
+    const QList<QColor> anyTile = {PRODUCTS_TILE, PRODUCTS_TILE.lighter(115), PRODUCTS_TILE.darker(115)};
+    for (int session = 0; session < 2; ++session) {
+        QProcess program;
+        const QString notStarted = startAtProjectManager(program, at.environment, at.display);
+        QVERIFY2(notStarted.isEmpty(), qPrintable(QStringLiteral("session %1: %2").arg(session).arg(notStarted)));
+        QElapsedTimer opening;
+        opening.start();
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("Return")}));
+        QRect tile;
+        QVERIFY2(waitUntil(program, [&] { return (tile = merchant.areaOf(anyTile)).width() > 100; }),
+                 qPrintable(QStringLiteral("session %1: no dashboard").arg(session)));
+        // The watcher has looked at the file (2 s after the opening's start) before the list reads.
+        QTest::qWait(qMax(0, 2500 - int(opening.elapsed())));
+        merchant.focusProgram(program.processId());
+        QVERIFY(xdotool(at.display, {QStringLiteral("mousemove"), QString::number(tile.center().x()),
+                                     QString::number(tile.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(waitUntil(program, [&] { return merchant.areaOf(anyTile).isEmpty(); }),
+                 qPrintable(QStringLiteral("session %1: no products list").arg(session)));
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                     QStringLiteral("--repeat"), QStringLiteral("10"), QStringLiteral("Page_Down")}));
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+        QVERIFY(program.waitForFinished(60000));
+        QVERIFY2(abnormalEnd(program).isEmpty(), qPrintable(QStringLiteral("session %1: %2").arg(session).arg(abnormalEnd(program))));
+        QCOMPARE(logLines(at.log, QStringLiteral("project closed")), session + 1);
+    }
 }

@@ -24,6 +24,7 @@ private slots:
     void stoppedCopyOfADemoIsMadeAtNextOpening();
     void sigtermClosesTheProjectCleanly();
     void sigtermStopsTheOpening();
+    void listClosedAfterALongOpening();
 
 private:
     // A copy of the project for the current data row, never opened; empty when it can't be made.
