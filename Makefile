@@ -32,10 +32,12 @@ run: deps
 
 test: test-deps
 	@$(MAKE) --no-print-directory build
+	@rm -rf $(BUILD_DIR)/sanitizer-reports/*
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS) --timeout $(CTEST_TIMEOUT) $(if $(CTEST_EXCLUDE),-E '$(CTEST_EXCLUDE)') \
 	    --output-junit $(abspath $(BUILD_DIR))/test-results.xml \
 	    --test-output-size-passed 100000000 --test-output-size-failed 10000000; \
-	    status=$$?; python3 $(CURDIR)/scripts/test-summary.py $(abspath $(BUILD_DIR))/test-results.xml; exit $$status
+	    status=$$?; python3 $(CURDIR)/scripts/test-summary.py $(abspath $(BUILD_DIR))/test-results.xml \
+	        $(abspath $(BUILD_DIR))/sanitizer-reports || status=1; exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -42,6 +42,35 @@ elseif(NOT TM_DEBUG_INFO STREQUAL "full")
     message(FATAL_ERROR "TM_DEBUG_INFO must be full or lines, not ${TM_DEBUG_INFO}")
 endif()
 
+# Sanitizers (CI's second pass): TM_SANITIZE=address,undefined builds every target with them, at
+# -O1 (about as quick as unoptimised code, the Debug build's assertions kept). A memory or
+# undefined-behaviour fault aborts the process that made it. Leaks are told at its end without
+# changing its exit code: the reports go to sanitizer-reports/ in the build folder (those of the
+# programs a test starts included), which `make test` reads, failing the run on any direct leak
+# (tests/sanitizer/lsan.supp: the outside libraries' own) or any other report.
+set(TM_SANITIZE "" CACHE STRING "Sanitizers to build with (e.g. address,undefined); empty: none")
+set(TM_SANITIZER_ENVIRONMENT "")
+# The same for the programs the build runs (their reports on standard error fail the build).
+set(TM_SANITIZER_TOOL_ENVIRONMENT "")
+if(TM_SANITIZE)
+    add_compile_options(-fsanitize=${TM_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1)
+    add_link_options(-fsanitize=${TM_SANITIZE})
+    set(_reports "${CMAKE_BINARY_DIR}/sanitizer-reports")
+    file(MAKE_DIRECTORY "${_reports}")
+    set(_supp "${PROJECT_SOURCE_DIR}/tests/sanitizer")
+    set(TM_SANITIZER_ENVIRONMENT
+        "ASAN_OPTIONS=detect_stack_use_after_return=0:check_initialization_order=1:abort_on_error=1:exitcode=0:log_path=${_reports}/asan:log_exe_name=1"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp:log_path=${_reports}/ubsan:log_exe_name=1"
+        "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0"
+        # A test function's own bound (QtTest's is 5 minutes): the instrumented code runs slower.
+        "QTEST_FUNCTION_TIMEOUT=900000")
+    set(TM_SANITIZER_TOOL_ENVIRONMENT
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp"
+        "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0")
+endif()
+# What every test runs with.
+set(TM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen TM_SOURCE_DIR=${PROJECT_SOURCE_DIR} ${TM_SANITIZER_ENVIRONMENT})
+
 # No precompiled header: one holding the Qt umbrella headers is hundreds of megabytes that
 # every file maps in, which costs more than parsing the few headers each file includes.
 function(tm_use_qt target)
@@ -86,8 +115,7 @@ function(tm_add_test)
     target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
     tm_use_qt(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${TM_TEST_ENVIRONMENT}")
     foreach(entry IN LISTS TM_TEST_COSTS)
         if(entry MATCHES "^${T_NAME}=([0-9]+)$")
             set_tests_properties(${T_NAME} PROPERTIES COST ${CMAKE_MATCH_1})
