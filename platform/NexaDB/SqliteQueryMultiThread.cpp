@@ -10,12 +10,12 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -45,9 +45,10 @@ struct OpenConnection
     QSqlDatabase db; // kept so that another thread can close it (Qt looks names up per thread)
 };
 
-QMutex& registryMutex()
+// Standard mutexes: a thread checker sees what they order (Qt's lock outside its view).
+std::mutex& registryMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -70,7 +71,7 @@ void closeConnection(const QString& prefix, const QString& name)
 {
     QSqlDatabase db;
     {
-        QMutexLocker lock(&registryMutex());
+        std::lock_guard<std::mutex> lock(registryMutex());
         auto it = registry().find(prefix);
         if (it == registry().end())
             return;
@@ -259,9 +260,9 @@ void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
 // capital after "Z"), so it gives way to the default collation of the languages.
 // The collator of each connection, by its SQLite handle: it keeps the locale of the moment the
 // connection opened.
-QMutex& collatorsMutex()
+std::mutex& collatorsMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -292,7 +293,7 @@ int compareLocale(void* collator, int size1, const void* text1, int size2, const
 void deleteCollator(void* collator)
 {
     {
-        QMutexLocker lock(&collatorsMutex());
+        std::lock_guard<std::mutex> lock(collatorsMutex());
         auto& known = collators();
         for (auto it = known.begin(); it != known.end();)
             it = it.value() == collator ? known.erase(it) : std::next(it);
@@ -362,7 +363,7 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
         }
         if (error.isEmpty()) {
             {
-                QMutexLocker lock(&registryMutex());
+                std::lock_guard<std::mutex> lock(registryMutex());
                 registry()[database->connectionPrefix()].append({name, db});
             }
             tThreadConnections.prefixAndNames.append(qMakePair(database->connectionPrefix(), name));
@@ -421,7 +422,7 @@ void SqliteQueryMultiThread::closeAllConnexions(const LocalSqlDatabase* database
         return;
     QStringList names;
     {
-        QMutexLocker lock(&registryMutex());
+        std::lock_guard<std::mutex> lock(registryMutex());
         for (const OpenConnection& c : registry().value(database->connectionPrefix()))
             names << c.name;
     }
@@ -481,7 +482,7 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
         return false;
     }
     {
-        QMutexLocker lock(&collatorsMutex());
+        std::lock_guard<std::mutex> lock(collatorsMutex());
         collators().insert(sqlite, collator);
     }
     return SortKeys::registerFunction(sqlite);
@@ -490,7 +491,7 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
 QCollator* SqliteQueryMultiThread::newLocaleCollator(const QSqlDatabase& db)
 {
     if (const void* sqlite = sqliteHandle(db)) {
-        QMutexLocker lock(&collatorsMutex());
+        std::lock_guard<std::mutex> lock(collatorsMutex());
         if (const QCollator* collator = collators().value(sqlite))
             return new QCollator(*collator);
     }

@@ -129,7 +129,12 @@ public:
     QString itemTypeName() const override { return SContext::typeName(typeid(T*)); }
 
 protected:
-    void forgetItem(Serializable* item) override { mItems.removeAll(static_cast<T*>(item)); }
+    // Called as the item is destroyed: compared as what it still is, never cast to T.
+    void forgetItem(Serializable* item) override
+    {
+        mItems.erase(std::remove_if(mItems.begin(), mItems.end(), [item](T* kept) { return static_cast<Serializable*>(kept) == item; }),
+                     mItems.end());
+    }
 
 private:
     void appendCopiesOf(const SmartList& other)

@@ -116,7 +116,8 @@ void FrameDialogMgr::notifyTopChanged()
 
 bool FrameDialogMgr::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mStack.data() && event->type() == QEvent::Show)
+    // The event's type first: the stack is not read as one while it is being destroyed.
+    if (event->type() == QEvent::Show && watched == mStack.data())
         notifyTopChanged();
     return QObject::eventFilter(watched, event);
 }

@@ -935,7 +935,8 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
             for (mStep = 0; imported && mStep < mSteps; ++mStep) {
                 mSubProgress = -1;
                 advance(0);
-                imported = (this->*steps[mStep])();
+                const Step step = steps[mStep];
+                imported = (this->*step)();
             }
             if (imported)
                 emit progress(qreal(1));

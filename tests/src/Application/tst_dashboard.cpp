@@ -478,8 +478,9 @@ void TestDashboard::serverCodeBanner_data()
     QTest::newRow("17") << 17 << DashboardWidget::tr("Server is locked, please retry later !");
     QTest::newRow("18") << 18 << DashboardWidget::tr("Server update error. Please try to repair your shop");
     QTest::newRow("19") << 19 << DashboardWidget::tr("Server communication failed. Please try to repair your shop");
+    // Codes no enumerator names (within what the type holds: its enumerators fit in five bits).
     QTest::newRow("3") << 3 << "ServerErrorCode #3";
-    QTest::newRow("42") << 42 << "ServerErrorCode #42";
+    QTest::newRow("30") << 30 << "ServerErrorCode #30";
 }
 
 void TestDashboard::serverCodeBanner()

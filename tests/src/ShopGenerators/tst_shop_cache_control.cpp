@@ -102,7 +102,8 @@ void TstShopCacheControl::clearCacheRaisesAndSaves_data()
     QTest::newRow("images") << Wrapper::TYPE_CACHE_IMAGE << counters(1, 0, 0);
     QTest::newRow("templates") << Wrapper::TYPE_CACHE_TEMPLATE << counters(0, 0, 1);
     QTest::newRow("resources") << Wrapper::TYPE_CACHE_RESOURCES << counters(0, 1, 0);
-    QTest::newRow("unknown type") << static_cast<Wrapper::TypeCache>(7) << counters(0, 0, 0);
+    // A value no enumerator names (within what the type holds: its enumerators fit in two bits).
+    QTest::newRow("unknown type") << static_cast<Wrapper::TypeCache>(3) << counters(0, 0, 0);
 }
 
 // One counter raised by one in the stored record, the others unchanged.

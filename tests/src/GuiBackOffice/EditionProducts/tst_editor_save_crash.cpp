@@ -25,7 +25,14 @@
 
 namespace {
 
-const int KILLS = 50;
+// Kills, 50 unless TM_CRASH_KILLS says otherwise (CI's sanitizer pass, whose children start
+// slower, kills fewer).
+int kills()
+{
+    bool ok = false;
+    const int kills = qEnvironmentVariableIntValue("TM_CRASH_KILLS", &ok);
+    return ok && kills > 0 ? kills : 50;
+}
 const char* const ENV_ROOT = "TM_EDITOR_CRASH_ROOT";
 const char* const ENV_CATEGORIES = "TM_EDITOR_CRASH_CATEGORIES";
 const char* const ENV_SEED = "TM_EDITOR_CRASH_SEED";
@@ -163,7 +170,9 @@ void TestEditorSaveCrash::killedSavesLeaveWholeProducts()
 
     int saves = 0;
     int products = 0;
-    for (int kill = 0; kill < KILLS; ++kill) {
+    const int killed = kills();
+    quint32 window = 300;
+    for (int kill = 0; kill < killed; ++kill) {
         QProcess child;
         environment.insert(QString::fromLatin1(ENV_SEED), QString::number(random.generate()));
         child.setProcessEnvironment(environment);
@@ -176,19 +185,22 @@ void TestEditorSaveCrash::killedSavesLeaveWholeProducts()
                                                                      .arg(child.exitCode())));
             output += child.readAllStandardOutput();
         }
-        QThread::msleep(random.bounded(300));
+        // Within 300 ms, or longer while no save has ended yet (a slower build's saves).
+        QThread::msleep(random.bounded(window));
         child.kill();
         QVERIFY(child.waitForFinished());
         output += child.readAllStandardOutput();
         QVERIFY2(child.exitStatus() == QProcess::CrashExit,
                  qPrintable(QStringLiteral("the child stopped by itself, exit code %1").arg(child.exitCode())));
         saves += output.count("saved\n");
+        if (saves == 0)
+            window = qMin(2 * window, 5000u);
 
         checkProject(root, categories, &products);
         if (QTest::currentTestFailed())
             return;
     }
-    qInfo("%d kills, %d saves, %d products", KILLS, saves, products);
+    qInfo("%d kills, %d saves, %d products", killed, saves, products);
     QVERIFY(saves > 0);
     QVERIFY(products > 0);
 }
