@@ -480,7 +480,7 @@ void NexaDBView::onSearchEdited()
         return;
     mRequester->setSearchText(searchText());
     if (mInitialized)
-        reload();
+        reload(DBView::SEARCHED);
 }
 
 bool NexaDBView::editSelectedDocuments(Document&)
@@ -687,5 +687,5 @@ void NexaDBView::openAdvancedSearch()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (accepted)
-        reload();
+        reload(DBView::SEARCHED);
 }
