@@ -72,7 +72,7 @@ QString causeInWords(int code)
 QString why(const ErrorableCode& error)
 {
     QString words = causeInWords(error);
-    if (words.isEmpty() && error.errorMessage() == TransactionSqlToken::lockedElsewhereMessage())
+    if (words.isEmpty() && error.errorMessage().endsWith(TransactionSqlToken::lockedElsewhereMessage()))
         words = causeInWords(SQLITE_BUSY);
     return words.isEmpty() ? QCoreApplication::translate("SqliteFailure", "the log says why") : words;
 }
