@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDevice>
+#include <QHash>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -592,6 +593,8 @@ bool ReportDocumentExporter::write()
         return written;
     };
     mCount = 0;
+    // The cells of the codes written in words, by column and code.
+    QHash<QPair<int, QString>, QByteArray> wordCells;
     // The lines go to the file by chunks, the chunk's buffer kept from one to the next.
     static const int CHUNK = 32768;
     line.reserve(CHUNK + 4096);
@@ -613,8 +616,16 @@ bool ReportDocumentExporter::write()
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
             if (item.mWords) {
+                // A few codes over many rows: each one's cell made once.
                 const QVariant code = rows.value(column++);
-                appendText(line, code.isNull() ? QString() : item.mWords(code));
+                const QPair<int, QString> key(i, code.isNull() ? QString() : code.toString());
+                auto cell = wordCells.constFind(key);
+                if (cell == wordCells.constEnd()) {
+                    QByteArray text;
+                    appendText(text, code.isNull() ? QString() : item.mWords(code));
+                    cell = wordCells.insert(key, text);
+                }
+                line += cell.value();
                 appendSeparator(line);
                 continue;
             }
