@@ -123,9 +123,10 @@ bool DocumentDuplicator::initDuplication()
     return true;
 }
 
-bool DocumentDuplicator::fail(const QString& message)
+bool DocumentDuplicator::fail(const QString& message, const ErrorableCode& cause)
 {
     mLastError = message;
+    mLastCause = cause;
     // After a stop, the statement it interrupted is no error of its own.
     LOG_STREAM(Errorable::failureLevel()) << "DocumentDuplicator: " << message;
     return false;
@@ -145,7 +146,7 @@ bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sou
     };
     Errorable error;
     if (!walker.walk(session, {mainTable, sourceId, QString()}, step, nullptr, rows, &error))
-        return fail(QStringLiteral("can't read the rows tied to the document: ") + error.errorMessage());
+        return fail(QStringLiteral("can't read the rows tied to the document: ") + error.errorMessage(), error.lastError());
     return true;
 }
 
@@ -303,16 +304,24 @@ bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long
             }
             copy.setValue(name, value);
         }
-        if (!copy.saveAndMarkAsUpdated())
-            return fail(QStringLiteral("can't write the copy of row %1 of %2").arg(row.id).arg(row.table->name()));
+        mFailedTable = row.table;
+        Errorable error;
+        if (!copy.saveAndMarkAsUpdated(&error))
+            return fail(QStringLiteral("can't write the copy of row %1 of %2: ").arg(row.id).arg(row.table->name())
+                            + error.errorMessage(),
+                        error.lastError());
         newIds.insert(KeyByName(row.table->name(), row.id), copy.sqlId());
         copies << copy;
     }
     for (const PendingKey& key : pending) {
         NetSqlRecord& copy = copies[key.copy];
         copy.setValue(key.field, newIds.value(key.parent));
-        if (!copy.saveAndMarkAsUpdated())
-            return fail(QStringLiteral("can't update the copy of a row of ") + copy.table()->name());
+        mFailedTable = copy.table();
+        Errorable error;
+        if (!copy.saveAndMarkAsUpdated(&error))
+            return fail(QStringLiteral("can't update the copy of a row of ") + copy.table()->name() + QStringLiteral(": ")
+                            + error.errorMessage(),
+                        error.lastError());
     }
     newMainId = copies.isEmpty() ? -1 : copies.first().sqlId();
     return newMainId >= 0;
@@ -491,12 +500,12 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
                                              .arg(NAMES_TABLE),
                                          &error);
     if (!write)
-        return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+        return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage(), error.lastError());
     {
         SqlRowWriter written(write);
         written.bindText(0, QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
         if (!written.exec(&error, QStringLiteral("names of copies")))
-            return fail(error.errorMessage());
+            return fail(error.errorMessage(), error.lastError());
     }
     const auto takenSql = [&](bool keyed) {
         return QStringLiteral("SELECT n.new FROM %1 n JOIN %2 AND m.new = n.new AND EXISTS (SELECT 1 FROM %3 t WHERE %4)")
@@ -509,14 +518,14 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
     {
         QueryFinisher finisher(held);
         if (!held || !SqlSession::exec(held, &error, QStringLiteral("names of copies held")))
-            return fail(QStringLiteral("can't look for the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+            return fail(QStringLiteral("can't look for the names of the copies of ") + table->name() + QStringLiteral(": ") + error.errorMessage(), error.lastError());
         while (held->next())
             if (!again.contains(held->value(0).toLongLong()))
                 again << held->value(0).toLongLong();
     }
     QSqlQuery* rename = again.isEmpty() ? nullptr : session->prepared(QStringLiteral("UPDATE %1 SET text = ? WHERE new = ?").arg(NAMES_TABLE), &error);
     if (!again.isEmpty() && !rename)
-        return fail(error.errorMessage());
+        return fail(error.errorMessage(), error.lastError());
     for (long long row : qAsConst(again)) {
         const Copy& copy = rows.at(copyOfRow.value(row));
         const QString text = changedText(table, copy.original, copy.langId, &taken);
@@ -525,7 +534,7 @@ bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
         name.bindText(0, text);
         name.bindInteger(1, row);
         if (!name.exec(&error, QStringLiteral("name of a copy")))
-            return fail(error.errorMessage());
+            return fail(error.errorMessage(), error.lastError());
     }
     return true;
 }
@@ -535,6 +544,7 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
     SqlSession* session = SqlSession::get(mDatabase);
     const PlannedTable& planned = tables.at(index);
     const NetSqlTable* table = planned.table;
+    mFailedTable = table;
     TableSqlInfo* info = session->tableInfo(table);
     const QString id = table->fieldId()->sqlName();
     Errorable error;
@@ -554,11 +564,11 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
         QSqlQuery* map = session->prepared(sql, &error);
         long long highest = 0;
         if (!map || !highestId(session, table, &highest, &error))
-            return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+            return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage(), error.lastError());
         SqlRowWriter rows(map);
         rows.bindInteger(0, highest);
         if (!rows.exec(&error, QStringLiteral("rows to copy of ") + table->name()))
-            return fail(error.errorMessage());
+            return fail(error.errorMessage(), error.lastError());
         if (rows.changes() == 0)
             return true;
     }
@@ -609,17 +619,17 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
                                               .arg(index),
                                           &error);
     if (!insert)
-        return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+        return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage(), error.lastError());
     {
         SqlRowWriter rows(insert);
         for (int i = 0; i < bound.size(); ++i)
             rows.bindField(i, bound.at(i).first, bound.at(i).second);
         if (!rows.exec(&error, QStringLiteral("copies of ") + table->name()))
-            return fail(error.errorMessage());
+            return fail(error.errorMessage(), error.lastError());
     }
     const QString copied = QStringLiteral("SELECT new FROM %1 WHERE tbl = %2").arg(MAP_TABLE).arg(index);
     if (!ChangeLogWriter::recordChanges(session, table, copied, {}, TableChangeLog::OPERATION_UPDATE, &error))
-        return fail(error.errorMessage());
+        return fail(error.errorMessage(), error.lastError());
     // The keyword index follows the copies' documents at the commit.
     if (FullTextIndexerRequester::indexedTypeOf(session, table) >= 0) {
         QSqlQuery* ids = session->prepared(copied);
@@ -627,7 +637,7 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
         {
             QueryFinisher finisher(ids);
             if (!ids || !SqlSession::exec(ids, &error, QStringLiteral("copies to index")))
-                return fail(error.errorMessage());
+                return fail(error.errorMessage(), error.lastError());
             while (ids->next())
                 rows << ids->value(0).toLongLong();
         }
@@ -636,7 +646,7 @@ bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int ind
             FullTextIndexerRequester::IndexedRow indexed;
             if (!FullTextIndexerRequester::indexedRowOf(session, table, row, unknown, indexed, &error)
                 || !FullTextIndexerRequester::refreshDocument(session, indexed, &error))
-                return fail(error.errorMessage());
+                return fail(error.errorMessage(), error.lastError());
         }
     }
     return true;
@@ -657,6 +667,8 @@ bool DocumentDuplicator::copyDocs(const QList<DocumentID>& sources, QList<Docume
     copies.clear();
     missing.clear();
     mLastError.clear();
+    mLastCause = ErrorableCode();
+    mFailedTable = nullptr;
     if (sources.isEmpty())
         return true;
     if (!mDatabase || !mDatabase->base_modele())
@@ -701,6 +713,7 @@ bool DocumentDuplicator::copyDocs(const QList<DocumentID>& sources, QList<Docume
             }
             copies << copy;
         }
+        mFailedTable = nullptr;
         if (!token.commit())
             return fail(QStringLiteral("can't commit the copies"));
         return true;
@@ -726,18 +739,19 @@ bool DocumentDuplicator::copyDocs(const QList<DocumentID>& sources, QList<Docume
                                        &error);
     long long highest = 0;
     if (!map || !highestId(session, mainTable, &highest, &error))
-        return fail(QStringLiteral("can't prepare the copy of ") + mainTable->name() + QStringLiteral(": ") + error.errorMessage());
+        return fail(QStringLiteral("can't prepare the copy of ") + mainTable->name() + QStringLiteral(": ") + error.errorMessage(), error.lastError());
     {
         SqlRowWriter rows(map);
         rows.bindInteger(0, highest);
         rows.bindText(1, QString::fromUtf8(QJsonDocument(given).toJson(QJsonDocument::Compact)));
         if (!rows.exec(&error, QStringLiteral("documents to copy")))
-            return fail(error.errorMessage());
+            return fail(error.errorMessage(), error.lastError());
     }
     for (int i = 0; i < tables.size(); ++i) {
         if (!copyTableSet(tables, i))
             return false;
     }
+    mFailedTable = nullptr;
     QHash<long long, long long> copyOf;
     {
         QSqlQuery query(SqliteQueryMultiThread::connection(mDatabase));
@@ -796,7 +810,7 @@ bool DocumentDuplicator::duplicateDocsSkippingFailures(const QList<DocumentID>& 
             mDuplicatedIds = mDuplicatedIds.mid(0, mDuplicatedIds.size() - all.size());
             return false;
         }
-        failed << Failure{source, mLastError};
+        failed << Failure{source, mLastError, mFailedTable, mLastCause};
     }
     copies = all;
     missing = gone;

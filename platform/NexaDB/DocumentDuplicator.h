@@ -32,6 +32,7 @@
 //   if (duplicator.duplicateDoc(source, copy)) ...
 
 #include "DocumentID.h"
+#include "ErrorableCode.h"
 #include "ForeignKeyWalker.h"
 
 #include <QList>
@@ -84,11 +85,15 @@ public:
     // the sources that no longer exist go to `missing`. False (nothing written, the reason in
     // lastError()) when a read or a write fails.
     bool duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing);
-    // A document whose copy failed, and why.
+    // A document whose copy failed, and why: the failure's text (for the log), the table whose
+    // rows could not be copied (null when it is no one table's) and the error that stopped it
+    // (SQLite's code with it, see SqliteFailure).
     struct Failure
     {
         DocumentID source;
         QString reason;
+        const Table* table = nullptr;
+        ErrorableCode cause;
     };
     // The same, skipping the documents that can't be copied: when the set fails for another
     // reason than a stop, it is copied again one document at a time, each in a savepoint, and
@@ -100,6 +105,8 @@ public:
     // The copies made since initDuplication(), in order.
     QList<DocumentID> duplicatedIds() const { return mDuplicatedIds; }
     QString lastError() const { return mLastError; }
+    // What stopped the last failure (SQLite's code with it, see SqliteFailure).
+    ErrorableCode lastCause() const { return mLastCause; }
 
 private:
     // A table the walk from a document's main table reaches, the main table first, and the keys
@@ -128,7 +135,7 @@ private:
     // `taken`: the texts given to copies not yet written, by language.
     QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
                         const QSet<QPair<long long, QString>>* taken = nullptr);
-    bool fail(const QString& message);
+    bool fail(const QString& message, const ErrorableCode& cause = ErrorableCode());
 
     const LocalSqlDatabase* mDatabase = nullptr;
     QSet<const Table*> mExcluded;
@@ -144,4 +151,7 @@ private:
     mutable QHash<QString, QRegularExpression> mPatternExpressions;
     QHash<const NetSqlTable*, QList<PlannedTable>> mPlans;
     QString mLastError;
+    ErrorableCode mLastCause;
+    // The table being copied when a copy failed.
+    const Table* mFailedTable = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Errorable.h"
 #include "SqlRowReader.h"
 #include "SqlSession.h"
+#include "SqliteFailure.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -184,12 +185,14 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
     }
     sqlite3* db = sqlite3_db_handle(mStatement);
     QString failure;
+    int code = SQLITE_OK;
     bool interrupted = false;
     if (mInvalidText >= 0) {
         failure = QStringLiteral("value %1 is text with an unpaired UTF-16 surrogate").arg(mInvalidText + 1);
     } else if (mBindResult != SQLITE_OK) {
         // Worded as Qt's driver words it.
         failure = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" Unable to bind parameters");
+        code = mBindResult;
     } else {
         const int result = sqlite3_step(mStatement);
         interrupted = result == SQLITE_INTERRUPT;
@@ -198,6 +201,7 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
             mChanges = sqlite3_changes(db);
         } else {
             failure = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" Unable to fetch row");
+            code = sqlite3_extended_errcode(db);
         }
     }
     sqlite3_reset(mStatement);
@@ -213,5 +217,5 @@ bool SqlRowWriter::exec(Errorable* error, const QString& context)
             error->setInterrupted(context + QStringLiteral(": ") + failure);
         return false;
     }
-    return failOn(error, context + QStringLiteral(": ") + failure);
+    return SqliteFailure::report(error, code, context + QStringLiteral(": ") + failure);
 }

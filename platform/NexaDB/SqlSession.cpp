@@ -6,6 +6,7 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "SqlRowReader.h"
+#include "SqliteFailure.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "Table.h"
@@ -246,8 +247,8 @@ bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context
             error->setInterrupted(message);
         return false;
     }
-    reportError(error, message);
-    return false;
+    // SQLite's code goes with the text: whoever tells the merchant says why in words.
+    return SqliteFailure::report(error, query->lastError().nativeErrorCode().toInt(), message);
 }
 
 bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,

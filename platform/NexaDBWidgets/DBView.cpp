@@ -894,7 +894,7 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
     // A request made while one is pending stands in for the rows gone when either asks for it
     // (a merchant's removal followed by a notice of a write elsewhere still selects the row
     // taking the current one's place).
-    const bool standIn = updateMode != WRITTEN_ELSEWHERE;
+    const bool standIn = updateMode != WRITTEN_ELSEWHERE && updateMode != SEARCHED;
     mStandInForGone = mRequestPending ? mStandInForGone || standIn : standIn;
     if (!mRequestPending) {
         mMerchantSelected = false;

@@ -89,8 +89,11 @@ public:
     // documents to show. The rows of `idsToRemove` leave the list at once, the row taking the
     // current one's place selected. updateMode WRITTEN_ELSEWHERE: rows were written by another
     // hand (a synchronisation, another program): a selected row gone leaves the selection, no
-    // row taking its place.
+    // row taking its place. updateMode SEARCHED: the list's filter changed (a typed search, the
+    // advanced filter): a selected row it no longer lists leaves the selection the same way,
+    // as the merchant chose no other.
     static constexpr int WRITTEN_ELSEWHERE = 2;
+    static constexpr int SEARCHED = 3;
     void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
     // Whether the merchant changed the selection while the last request was read (the
     // selection restored is theirs).

@@ -21,6 +21,7 @@
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "SqlSession.h"
+#include "SqliteFailure.h"
 #include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
 
@@ -479,7 +480,7 @@ void NexaDBView::onSearchEdited()
         return;
     mRequester->setSearchText(searchText());
     if (mInitialized)
-        reload();
+        reload(DBView::SEARCHED);
 }
 
 bool NexaDBView::editSelectedDocuments(Document&)
@@ -640,7 +641,7 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
         }
         LOG_STREAM(2) << "list of type " << mType << ": removal of " << ids.size() << " failed, nothing removed: "
                       << error.errorMessage();
-        MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
+        MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(SqliteFailure::why(error.lastError())));
         return;
     }
     LOG_STREAM(1) << "list of type " << mType << ": " << ids.size() - gone << " removed from table " << table->name() << " in "
@@ -686,5 +687,5 @@ void NexaDBView::openAdvancedSearch()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (accepted)
-        reload();
+        reload(DBView::SEARCHED);
 }

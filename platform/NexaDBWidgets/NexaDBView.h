@@ -116,7 +116,7 @@ public slots:
     // Runs the filter's dialog (newAdvancedSearchDialog); reloads
     // when it is accepted.
     void openAdvancedSearch();
-    // Reloads the list (update mode 0, or DBView::WRITTEN_ELSEWHERE).
+    // Reloads the list (update mode 0, DBView::WRITTEN_ELSEWHERE or DBView::SEARCHED).
     void reload(int updateMode = 0);
     // Removes every criterion of the advanced search filter and reloads.
     void clearAdvancedSearch();

@@ -6,6 +6,7 @@
 #include "NexaDBInformation.h"
 #include "Project.h"
 #include "SqlSynchronizer.h"
+#include "SqliteFailure.h"
 #include "SynchroDataInfos.h"
 #include "WebServiceRequest.h"
 #include "WizardSlideProgress.h"
@@ -97,7 +98,7 @@ bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& 
     if (!database
         || !(again ? SqlSynchronizer::prepareToJoinAgain(database, &mDroppedStockChanges, &failure)
                    : SqlSynchronizer::prepareToJoin(database, &failure))) {
-        error = tr("The project could not make room for the shop's data: %1").arg(failure.errorMessage());
+        error = tr("The project could not make room for the shop's data: %1").arg(SqliteFailure::why(failure.lastError()));
         return false;
     }
     SqlSynchronizer synchronizer(database, SqlSynchronizer::CONTEXT_WORKER_THREAD, settings, SyncOptions(), QString());

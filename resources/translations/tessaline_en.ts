@@ -892,10 +892,6 @@
         <translation>The duplication was stopped: no product was copied.</translation>
     </message>
     <message>
-        <source>No product was duplicated: %1</source>
-        <translation>No product was duplicated: %1</translation>
-    </message>
-    <message>
         <source>it no longer exists</source>
         <translation>it no longer exists</translation>
     </message>
@@ -911,10 +907,6 @@
         </translation>
     </message>
     <message>
-        <source>its copy failed (%1)</source>
-        <translation>its copy failed (%1)</translation>
-    </message>
-    <message>
         <source>Product %1 &quot;%2&quot;: %3</source>
         <translation>Product %1 &quot;%2&quot;: %3</translation>
     </message>
@@ -924,6 +916,50 @@
             <numerusform>and %n more</numerusform>
             <numerusform>and %n more</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the product itself</source>
+        <translation>the product itself</translation>
+    </message>
+    <message>
+        <source>its names and descriptions</source>
+        <translation>its names and descriptions</translation>
+    </message>
+    <message>
+        <source>its combinations</source>
+        <translation>its combinations</translation>
+    </message>
+    <message>
+        <source>its stock</source>
+        <translation>its stock</translation>
+    </message>
+    <message>
+        <source>its characteristics</source>
+        <translation>its characteristics</translation>
+    </message>
+    <message>
+        <source>its images and files</source>
+        <translation>its images and files</translation>
+    </message>
+    <message>
+        <source>its links to categories and other records</source>
+        <translation>its links to categories and other records</translation>
+    </message>
+    <message>
+        <source>part of its records</source>
+        <translation>part of its records</translation>
+    </message>
+    <message>
+        <source>it could not be copied (%1)</source>
+        <translation>it could not be copied (%1)</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied (%2)</source>
+        <translation>%1 could not be copied (%2)</translation>
+    </message>
+    <message>
+        <source>No product was duplicated (%1).</source>
+        <translation>No product was duplicated (%1).</translation>
     </message>
 </context>
 <context>
@@ -4792,6 +4828,49 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>SqliteFailure</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>another program is writing the project&apos;s file</source>
+        <translation>another program is writing the project&apos;s file</translation>
+    </message>
+    <message>
+        <source>a rule of the project&apos;s file refused it</source>
+        <translation>a rule of the project&apos;s file refused it</translation>
+    </message>
+    <message>
+        <source>the project&apos;s file can&apos;t be written</source>
+        <translation>the project&apos;s file can&apos;t be written</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>the disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>the project&apos;s file is damaged</source>
+        <translation>the project&apos;s file is damaged</translation>
+    </message>
+    <message>
+        <source>the project&apos;s file can&apos;t be opened</source>
+        <translation>the project&apos;s file can&apos;t be opened</translation>
+    </message>
+    <message>
+        <source>the computer ran out of memory</source>
+        <translation>the computer ran out of memory</translation>
+    </message>
+    <message>
+        <source>a value is too large</source>
+        <translation>a value is too large</translation>
+    </message>
+    <message>
+        <source>the log says why</source>
+        <translation>the log says why</translation>
+    </message>
+</context>
+<context>
     <name>StripeV3CredentialsSettings</name>
     <message>
         <source>&quot;%1&quot; holds a secret key: enter the publishable key, which starts with &quot;%2&quot;.</source>
@@ -5527,10 +5606,6 @@ Nothing is lost meanwhile. Stop leaves your changes as they are, not saved.</tra
         <source>Can&apos;t remove ROOT category !</source>
         <translation>The root category cannot be removed.</translation>
     </message>
-    <message>
-        <source>The products of this category can&apos;t be read; it is kept.</source>
-        <translation>The products of this category could not be read, so the category was kept.</translation>
-    </message>
     <message numerus="yes">
         <source>The category &quot;%1&quot; holds %n product(s).</source>
         <translation>
@@ -5552,6 +5627,10 @@ Nothing is lost meanwhile. Stop leaves your changes as they are, not saved.</tra
     <message>
         <source>The products of the removed categories are moved to the categories that stay...</source>
         <translation>The products of the removed categories are moved to the categories that stay...</translation>
+    </message>
+    <message>
+        <source>The products of this category can&apos;t be read (%1); it is kept.</source>
+        <translation>The products of this category could not be read (%1), so the category was kept.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "MessageBoxDravo.h"
 #include "Project.h"
 #include "SqlSession.h"
+#include "SqliteFailure.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableCategoryLocalized.h"
 #include "TableProduct.h"
@@ -375,8 +376,8 @@ bool TreeCategoriesWidget::confirmRemoval(TreeCategoryItem* item)
     Errorable error;
     if (!CategoryProducts(mDatabase).productsOf(categories, products, &error)) {
         MessageBoxDravo::warning(this, QString(),
-                                 tr("The products of this category can't be read; it is kept.") + QLatin1Char('\n')
-                                     + error.errorMessage(),
+                                 tr("The products of this category can't be read (%1); it is kept.")
+                                     .arg(SqliteFailure::why(error.lastError())),
                                  QMessageBox::Ok);
         return false;
     }

@@ -46,6 +46,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -283,13 +284,16 @@ QString DashboardWidget::synchronizeTileLabel(bool connected, int lastCode, int 
     } else if (lastCode != 0) {
         label.clear();
     } else {
+        // How many changes wait, each way, as the synchronisation's progress counts them (counted
+        // on the synchronisation's thread).
+        const QLocale locale;
         QString arrows;
         if (toReceive > 0)
-            arrows += QStringLiteral("&darr;");
+            arrows += QStringLiteral("&darr; ") + locale.toString(toReceive);
         if (toReceive > 0 && toSend > 0)
             arrows += QStringLiteral(" ");
         if (toSend > 0)
-            arrows += QStringLiteral("&uarr;");
+            arrows += QStringLiteral("&uarr; ") + locale.toString(toSend);
         label = tr("Synchronize") + QStringLiteral(" ") + arrows;
         if (toReceive > 0 || toSend > 0)
             icon = QString::fromLatin1(ICON_SYNC_PENDING);

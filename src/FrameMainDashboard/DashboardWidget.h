@@ -36,7 +36,7 @@ public:
     // The banner text of a server code (empty for 0 and codes of no message).
     static QString messageForServerCode(ServerErrorCode::ErrorCode code);
     // The synchronisation tile's label and icon for a connection state, last server code and
-    // counts of records to receive and to send.
+    // counts of records to receive and to send (each shown after its arrow).
     static QString synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
                                         QString* iconPath = nullptr);
     // The banner text at the end of a synchronisation: empty when it completed, else what failed,

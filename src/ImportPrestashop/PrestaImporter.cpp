@@ -13,6 +13,7 @@
 #include "PrestaCatalogueMappings.h"
 #include "PrestaDBRequester.h"
 #include "SqlHelper.h"
+#include "SqliteFailure.h"
 #include "SpeedTestAnalyzer.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
@@ -180,8 +181,11 @@ bool PrestaImporter::removeImportedRecords(const NetSqlTable* table)
     QSqlQuery query;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL AND %3 <> ''")
                             .arg(idField->sqlName(), table->sqlName(), importField->sqlName());
-    if (!SqliteQueryMultiThread::initQuery(query, mDatabase) || !query.exec(sql))
-        return fail(tr("The earlier imported records of %1 could not be read: %2").arg(table->name(), query.lastError().text()));
+    if (!SqliteQueryMultiThread::initQuery(query, mDatabase) || !query.exec(sql)) {
+        const ErrorableCode failure = SqliteFailure::error(query.lastError().nativeErrorCode().toInt(), query.lastError().text());
+        LOG_STREAM(2) << "earlier imported records of " << table->name() << " not read: " << failure.errorMessage();
+        return fail(tr("The earlier imported records of %1 could not be read: %2").arg(table->name(), SqliteFailure::why(failure)));
+    }
     QList<qint64> ids;
     while (query.next())
         ids << query.value(0).toLongLong();
@@ -194,7 +198,7 @@ bool PrestaImporter::removeImportedRecords(const NetSqlTable* table)
         if (!trash.removeRecordAndMarkAsTrashed(table, id, &error))
             return fail(tr("The earlier imported record %1 of %2 could not be removed: %3")
                             .arg(id)
-                            .arg(table->name(), error.errorMessage()));
+                            .arg(table->name(), SqliteFailure::why(error.lastError())));
     }
     if (speed.elapsed() > 5)
         LOG_STREAM(1) << speed.text();
@@ -211,7 +215,8 @@ bool PrestaImporter::importRecords(ImportRecordsParam& param)
             return false;
     }
     Errorable error;
-    return token.commit(&error) || fail(error.errorMessage());
+    return token.commit(&error)
+        || fail(tr("The import could not be stored in the project: %1").arg(SqliteFailure::why(error.lastError())));
 }
 
 bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
@@ -326,7 +331,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
         Errorable error;
         if (!record.saveAndMarkAsUpdated(&error)) {
             LOG_STREAM(4) << "impossible de sauver le rec " << key;
-            return fail(tr("The row %1 of \"%2\" could not be saved: %3").arg(key, mapping->mTablePresta, error.errorMessage()));
+            return fail(tr("The row %1 of \"%2\" could not be saved: %3").arg(key, mapping->mTablePresta, SqliteFailure::why(error.lastError())));
         }
         log->setIdPresta(key, record.sqlId());
         ++imported;
@@ -377,7 +382,7 @@ bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& 
         record.setImportID(counter);
         Errorable error;
         if (!record.saveAndMarkAsUpdated(&error))
-            return fail(tr("A link between %1 and %2 could not be saved: %3").arg(tableSqlite1, tableSqlite2, error.errorMessage()));
+            return fail(tr("A link between %1 and %2 could not be saved: %3").arg(tableSqlite1, tableSqlite2, SqliteFailure::why(error.lastError())));
         ++counter;
     }
     mImportedRows[relation->name()] = int(counter);
@@ -470,7 +475,7 @@ bool PrestaImporter::importLanguages()
     QList<LangRecord> projectLanguages;
     Errorable error;
     if (!languages.getLangRecords(projectLanguages, &error))
-        return fail(tr("The project's languages could not be read: %1").arg(error.errorMessage()));
+        return fail(tr("The project's languages could not be read: %1").arg(SqliteFailure::why(error.lastError())));
     QStringList shopCodes;
     for (const ShopLanguage& shop : qAsConst(shopLanguages))
         shopCodes << shop.code;
@@ -494,7 +499,7 @@ bool PrestaImporter::importLanguages()
             project.setLangCode(shop.code);
             project.setImportID(shop.id);
             if (!project.saveAndMarkAsUpdated(&error))
-                return fail(tr("The language %1 could not be added: %2").arg(shop.code, error.errorMessage()));
+                return fail(tr("The language %1 could not be added: %2").arg(shop.code, SqliteFailure::why(error.lastError())));
         } else {
             project = projectLanguages.at(chosen.at(i));
         }
@@ -614,10 +619,10 @@ bool PrestaImporter::importCategories()
         NetSqlRecord record(table, mDatabase);
         Errorable error;
         if (!record.load(local, &error))
-            return fail(tr("The imported category %1 could not be read back: %2").arg(local).arg(error.errorMessage()));
+            return fail(tr("The imported category %1 could not be read back: %2").arg(local).arg(SqliteFailure::why(error.lastError())));
         record.setValue(parentField->name(), parent >= 0 ? QVariant(parent) : QVariant());
         if (!record.saveAndMarkAsUpdated(&error))
-            return fail(tr("The imported category %1 could not be placed in the tree: %2").arg(local).arg(error.errorMessage()));
+            return fail(tr("The imported category %1 could not be placed in the tree: %2").arg(local).arg(SqliteFailure::why(error.lastError())));
     }
     return true;
 }
@@ -633,7 +638,7 @@ bool PrestaImporter::removeObsoleteCategories()
         const qint64 local = log->idFromIdPresta(remote);
         Errorable error;
         if (remote > 0 && local >= 0 && !trash.removeRecordAndMarkAsTrashed(table, local, &error))
-            return fail(tr("PrestaShop's own top category could not be removed: %1").arg(error.errorMessage()));
+            return fail(tr("PrestaShop's own top category could not be removed: %1").arg(SqliteFailure::why(error.lastError())));
     }
     // The report counts the categories and texts the project keeps.
     const NetSqlTable* texts = mDatabase->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(table->name()));
@@ -780,7 +785,7 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
         record.setImportID(counter);
         Errorable error;
         if (!record.saveAndMarkAsUpdated(&error))
-            return fail(tr("A characteristic of a product could not be saved: %1").arg(error.errorMessage()));
+            return fail(tr("A characteristic of a product could not be saved: %1").arg(SqliteFailure::why(error.lastError())));
         ++counter;
     }
     mImportedRows[table->name()] = int(counter);
@@ -868,7 +873,7 @@ bool PrestaImporter::importImages()
         const bool stored = record.save(&error);
         file.remove();
         if (!stored)
-            return fail(tr("The image %1 could not be saved: %2").arg(id).arg(error.errorMessage()));
+            return fail(tr("The image %1 could not be saved: %2").arg(id).arg(SqliteFailure::why(error.lastError())));
         log->setIdPresta(id, record.sqlId());
         ++saved;
     }
@@ -944,7 +949,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
                 imported = false;
             Errorable error;
             if (imported && !token.commit(&error))
-                imported = fail(tr("The import could not be stored in the project: %1").arg(error.errorMessage()));
+                imported = fail(tr("The import could not be stored in the project: %1").arg(SqliteFailure::why(error.lastError())));
         }
     }
     if (!mDBRequester->removeFromServer()) {

@@ -5,6 +5,7 @@
 #include "Errorable.h"
 #include "MessageBoxDravo.h"
 #include "NetSqlTable.h"
+#include "SqliteFailure.h"
 #include "TablePostalAddress.h"
 
 EditionAddressDialog::EditionAddressDialog(QWidget* parent, Document* address)
@@ -110,7 +111,7 @@ bool EditionAddressDialog::editAndSave(QWidget* parent, const LocalSqlDatabase* 
         return false;
     Errorable error;
     if (!address.saveAndMarkAsUpdated(&error)) {
-        MessageBoxDravo::warning(parent, QString(), tr("The address could not be saved: %1").arg(error.errorMessage()));
+        MessageBoxDravo::warning(parent, QString(), tr("The address could not be saved: %1").arg(SqliteFailure::why(error.lastError())));
         return false;
     }
     if (saved)

@@ -5,6 +5,7 @@
 #include "Document.h"
 #include "Errorable.h"
 #include "MessageBoxDravo.h"
+#include "SqliteFailure.h"
 #include "TableCustomer.h"
 
 #include <QStyledItemDelegate>
@@ -111,7 +112,7 @@ void EditionStatusDialog::accept()
     if (!mOrder->saveAndMarkAsUpdated(&error)) {
         for (int i = 0; i < changes.size(); ++i)
             mOrder->setValue(changes.at(i).first, stored.at(i));
-        MessageBoxDravo::warning(this, QString(), tr("The order could not be saved: %1").arg(error.errorMessage()));
+        MessageBoxDravo::warning(this, QString(), tr("The order could not be saved: %1").arg(SqliteFailure::why(error.lastError())));
         return;
     }
     mStatus = status;

@@ -32,13 +32,20 @@
 #include "ProductPrices.h"
 #include "Project.h"
 #include "SqlSession.h"
+#include "SqliteFailure.h"
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
+#include "TableDeclinaisonStock.h"
 #include "TableModificationDeclinaisonStock.h"
 #include "TableModificationProductStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
+#include "TableProductDemat.h"
+#include "TableProductStock.h"
+#include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
+#include "TableResourceFile.h"
 #include "Thread.h"
 #include "TransactionSqlToken.h"
 #include "UnattendedClose.h"
@@ -136,13 +143,42 @@ QString productName(const LocalSqlDatabase* database, const DocumentID& id)
                                                                                                  : QString();
 }
 
-// The products not copied, one line each (the first MAX_LINES of them), for the merchant.
+// What of a product the rows of `table` hold, in the merchant's words; empty when no one table
+// is known.
+QString copiedPart(const Table* table)
+{
+    if (!table)
+        return QString();
+    const QString name = table->name();
+    if (name == TableProduct::TABLE_NAME)
+        return DBViewProducts::tr("the product itself");
+    if (name == NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME))
+        return DBViewProducts::tr("its names and descriptions");
+    if (name == TableDeclinaison::TABLE_NAME || name == NetSqlDatabase::localizedTableName(TableDeclinaison::TABLE_NAME)
+        || name == TableDeclinaisonStock::TABLE_NAME || name == TableModificationDeclinaisonStock::TABLE_NAME)
+        return DBViewProducts::tr("its combinations");
+    if (name == TableProductStock::TABLE_NAME || name == TableModificationProductStock::TABLE_NAME)
+        return DBViewProducts::tr("its stock");
+    if (name == TableRelationProductCaracteristic::TABLE_NAME)
+        return DBViewProducts::tr("its characteristics");
+    if (dynamic_cast<const TableResourceFile*>(table) || name == TableProductDemat::TABLE_NAME)
+        return DBViewProducts::tr("its images and files");
+    if (dynamic_cast<const TableRelation*>(table))
+        return DBViewProducts::tr("its links to categories and other records");
+    return DBViewProducts::tr("part of its records");
+}
+
+// The products not copied, one line each (the first MAX_LINES of them), for the merchant: what
+// could not be copied and why, in words (the failure's own text is in the log).
 QStringList notCopiedLines(const DBViewProducts::DuplicationResult& result)
 {
     static const int MAX_LINES = 20;
     QStringList lines;
     for (const DBViewProducts::FailedCopy& failure : result.failed) {
-        const QString reason = DBViewProducts::tr("its copy failed (%1)").arg(failure.reason);
+        const QString part = copiedPart(failure.table);
+        const QString why = SqliteFailure::why(failure.cause);
+        const QString reason = part.isEmpty() ? DBViewProducts::tr("it could not be copied (%1)").arg(why)
+                                              : DBViewProducts::tr("%1 could not be copied (%2)").arg(part, why);
         lines << (failure.name.isEmpty()
                       ? DBViewProducts::tr("Product %1: %2").arg(failure.source.sqlId()).arg(reason)
                       : DBViewProducts::tr("Product %1 \"%2\": %3").arg(failure.source.sqlId()).arg(failure.name, reason));
@@ -337,7 +373,7 @@ void DBViewProducts::duplicateSelectedDocuments()
         return;
     }
     if (!result.error.isEmpty()) {
-        MessageBoxDravo::warning(this, QString(), tr("No product was duplicated: %1").arg(result.error));
+        MessageBoxDravo::warning(this, QString(), tr("No product was duplicated (%1).").arg(SqliteFailure::why(result.errorCause)));
         return;
     }
 
@@ -439,6 +475,8 @@ bool DBViewProducts::duplicateProducts(const LocalSqlDatabase* database, const Q
     SqlSession* session = token.isActive() ? SqlSession::get(database) : nullptr;
     if (!session) {
         result.error = QStringLiteral("can't begin a transaction");
+        if (token.lockedElsewhere())
+            result.errorCause = SqliteFailure::lockedElsewhere(result.error);
         return false;
     }
     const long long count = ids.size();
@@ -458,12 +496,14 @@ bool DBViewProducts::duplicateProducts(const LocalSqlDatabase* database, const Q
         if (!duplicator.duplicateDocsSkippingFailures(set, copies, missing, failed, &LongWork::stopRequested)) {
             result.stopped = LongWork::stopRequested();
             result.error = duplicator.lastError();
+            result.errorCause = duplicator.lastCause();
             return false;
         }
         result.copies << copies;
         result.missing << missing;
         for (const DocumentDuplicator::Failure& failure : qAsConst(failed))
-            result.failed << FailedCopy{failure.source, productName(database, failure.source), failure.reason};
+            result.failed << FailedCopy{failure.source, productName(database, failure.source), failure.reason,
+                                        failure.table, failure.cause};
         done += set.size();
         const qint64 spent = qMax<qint64>(1, timer.elapsed());
         setSize = int(qBound<qint64>(1, qint64(set.size()) * SET_MS / spent, qMin(set.size() * 2, LARGEST_SET)));
@@ -475,12 +515,14 @@ bool DBViewProducts::duplicateProducts(const LocalSqlDatabase* database, const Q
     if (!indexed || LongWork::stopRequested()) {
         result.stopped = LongWork::stopRequested();
         result.error = error.errorMessage();
+        result.errorCause = error.lastError();
         return false;
     }
     progress(count, 0);
     SqliteQueryMultiThread::stopWithLongWork(SqliteQueryMultiThread::connection(database), false);
     if (!token.commit(&error)) {
         result.error = error.errorMessage();
+        result.errorCause = error.lastError();
         return false;
     }
     return true;
@@ -509,7 +551,7 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
         args.insert(KEY_RESULT, result);
     QStringList failed = notCopiedLines(copied);
     if (!done)
-        failed << copied.error;
+        failed << tr("No product was duplicated (%1).").arg(SqliteFailure::why(copied.errorCause));
     if (!failed.isEmpty())
         args.insert(KEY_FAILED, failed);
 }

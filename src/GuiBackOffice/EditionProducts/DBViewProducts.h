@@ -7,6 +7,7 @@
 // work's box (its Stop, Escape or SIGTERM roll the whole duplication back), after which the
 // copies are selected.
 
+#include "ErrorableCode.h"
 #include "LongWork.h"
 #include "NexaDBView.h"
 
@@ -16,6 +17,7 @@
 #include <QVariant>
 
 class LocalSqlDatabase;
+class Table;
 class Thread;
 
 class DBViewProducts : public NexaDBView
@@ -39,14 +41,17 @@ public:
     {
         DocumentID source;
         QString name; // in the program's language, else the first the product has
-        QString reason;
+        QString reason; // the failure's text, for the log
+        const Table* table = nullptr; // whose rows could not be copied (null: no one table's)
+        ErrorableCode cause; // what stopped it (SQLite's code with it, see SqliteFailure)
     };
     struct DuplicationResult
     {
         QList<DocumentID> copies;  // in the order of their sources
         QList<DocumentID> missing; // sources removed meanwhile, not copied
         QList<FailedCopy> failed;  // sources whose copy failed, not copied
-        QString error;             // nothing copied
+        QString error;             // nothing copied: the failure's text, for the log
+        ErrorableCode errorCause;  // and what stopped it
         bool stopped = false;      // nothing copied
     };
     // Copies the products `ids` in one transaction under the long work's box (on a worker thread

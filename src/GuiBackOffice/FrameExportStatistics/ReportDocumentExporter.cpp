@@ -8,6 +8,7 @@
 #include "NetSqlTable.h"
 #include "Project.h"
 #include "SqlRowReader.h"
+#include "SqliteFailure.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableCustomerAddress.h"
 #include "TableOrder.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDevice>
+#include <QHash>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,6 +86,20 @@ QString ReportDocumentExporter::addressFieldTitle(const QString& keyword, const 
     return QCoreApplication::translate("ReportDocumentExporter", "%1: %2").arg(keywordTitle(keyword), title);
 }
 
+namespace {
+
+QString statusWords(const QVariant& code)
+{
+    return TableOrder::orderStatusTranlation(TableOrder::OrderStatus(code.toInt()));
+}
+
+QString paymentWords(const QVariant& code)
+{
+    return TableOrder::orderTypePaymentTranlation(code.toString());
+}
+
+} // namespace
+
 ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDatabase* model,
                                                ExportGlobalSettings::TypeReport type, const QStringList& fields,
                                                const NetSqlTable* mainTable, const QString& separator,
@@ -98,6 +114,13 @@ ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDa
         item.mField = mainTable ? mainTable->getField(name) : nullptr;
         if (item.mField && item.mField->isSecret())
             continue;
+        // An order's codes are written as the orders list shows them.
+        if (item.mField && mainTable->name() == TableOrder::TABLE_NAME) {
+            if (name == TableOrder::F_STATUT_ORDER)
+                item.mWords = statusWords;
+            else if (name == TableOrder::F_TYPE_PAYMENT)
+                item.mWords = paymentWords;
+        }
         const bool billing = name == KEYWORD_BILLING_ADDRESS;
         if (!item.mField && (billing || name == KEYWORD_DELIVERY_ADDRESS)) {
             // The customer's addresses: a keyword means nothing for another report.
@@ -119,11 +142,18 @@ void ReportDocumentExporter::setFiltering_settings(const ExportDocumentSettings&
     mSettings = settings;
 }
 
-bool ReportDocumentExporter::fail(const QString& message)
+bool ReportDocumentExporter::fail(const QString& message, const ErrorableCode& cause)
 {
     mError = message;
+    mCause = cause;
     LOG_STREAM(2) << message;
     return false;
+}
+
+bool ReportDocumentExporter::failQuery(const QString& step, const QSqlQuery& query)
+{
+    const QString message = step + QStringLiteral(": ") + query.lastError().text();
+    return fail(message, SqliteFailure::error(query.lastError().nativeErrorCode().toInt(), message));
 }
 
 qint64 ReportDocumentExporter::startBound() const
@@ -160,6 +190,7 @@ bool ReportDocumentExporter::readRecords()
 {
     mCount = 0;
     mError.clear();
+    mCause = ErrorableCode();
     if (!mMainTable || !mDatabase)
         return fail(QStringLiteral("readRecords: no project database"));
     if (!mSettings.mFiltering.mStart.isValid())
@@ -178,11 +209,11 @@ bool ReportDocumentExporter::readRecords()
     SqliteQueryMultiThread::initQuery(query, mDatabase);
     query.setForwardOnly(true);
     if (!query.prepare(mainSql(true)))
-        return fail(QStringLiteral("readRecords: ") + query.lastError().text());
+        return failQuery(QStringLiteral("readRecords"), query);
     query.addBindValue(startBound());
     query.addBindValue(endBound());
     if (!query.exec() || !query.next())
-        return fail(QStringLiteral("readRecords: ") + query.lastError().text());
+        return failQuery(QStringLiteral("readRecords"), query);
     mCount = query.value(0).toInt();
     return true;
 }
@@ -478,12 +509,20 @@ QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef:
 bool ReportDocumentExporter::write()
 {
     mError.clear();
+    mCause = ErrorableCode();
     if (!mMainTable || !mDatabase || !mDevice)
         return fail(QStringLiteral("write: no project database or file"));
 
     // The file is UTF-8 without a byte order mark: the lines are written in it as they are made.
     LocalTimeFormatter times;
     QByteArray line;
+    // Each cell is followed by the separator but the last (a spreadsheet reads one after the last
+    // as an empty column).
+    const auto endLine = [this](QByteArray& text) {
+        if (!mItems.isEmpty())
+            text.chop(mSeparator.size());
+        text += '\n';
+    };
     for (const ItemFieldExport& item : qAsConst(mItems)) {
         if (item.mField) {
             appendText(line, fieldTitle(mMainTable, item.name()));
@@ -495,7 +534,7 @@ bool ReportDocumentExporter::write()
             line += mSeparator;
         }
     }
-    line += '\n';
+    endLine(line);
 
     // One prepared request per address column group.
     std::vector<std::unique_ptr<QSqlQuery>> addressQueries;
@@ -516,7 +555,7 @@ bool ReportDocumentExporter::write()
             + addresses->getField(TablePostalAddress::F_TYPE_ADDRESS)->sqlNameWithTable() + QStringLiteral(" = ? ORDER BY ")
             + addresses->syncId()->sqlNameWithTable() + QStringLiteral(" DESC LIMIT 1");
         if (!query->prepare(sql))
-            return fail(QStringLiteral("writeLine: ") + query->lastError().text());
+            return failQuery(QStringLiteral("writeLine"), *query);
         addressQueries.back() = std::move(query);
     }
 
@@ -525,7 +564,7 @@ bool ReportDocumentExporter::write()
     SqliteQueryMultiThread::initQuery(query, mDatabase);
     query.setForwardOnly(true);
     if (!query.prepare(mainSql(false)))
-        return fail(QStringLiteral("write: ") + query.lastError().text());
+        return failQuery(QStringLiteral("write"), query);
     SqlRowReader rows(&query);
     if (!rows.exec({startBound(), endBound()}))
         return fail(QStringLiteral("write: ") + rows.errorMessage());
@@ -554,6 +593,8 @@ bool ReportDocumentExporter::write()
         return written;
     };
     mCount = 0;
+    // The cells of the codes written in words, by column and code.
+    QHash<QPair<int, QString>, QByteArray> wordCells;
     // The lines go to the file by chunks, the chunk's buffer kept from one to the next.
     static const int CHUNK = 32768;
     line.reserve(CHUNK + 4096);
@@ -574,6 +615,20 @@ bool ReportDocumentExporter::write()
         }
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
+            if (item.mWords) {
+                // A few codes over many rows: each one's cell made once.
+                const QVariant code = rows.value(column++);
+                const QPair<int, QString> key(i, code.isNull() ? QString() : code.toString());
+                auto cell = wordCells.constFind(key);
+                if (cell == wordCells.constEnd()) {
+                    QByteArray text;
+                    appendText(text, code.isNull() ? QString() : item.mWords(code));
+                    cell = wordCells.insert(key, text);
+                }
+                line += cell.value();
+                appendSeparator(line);
+                continue;
+            }
             if (item.mField) {
                 appendCell(line, rows, column++, types[size_t(i)], decimals, times);
                 appendSeparator(line);
@@ -593,7 +648,7 @@ bool ReportDocumentExporter::write()
                 appendSeparator(line);
             }
         }
-        line += '\n';
+        endLine(line);
         ++mCount;
         if (line.size() >= CHUNK && !flush(line))
             return fail(QStringLiteral("write: ") + mDevice->errorString());

@@ -9,7 +9,9 @@
 // The file (opened in a spreadsheet):
 // - UTF-8, lines ending in "\n", a header line of the columns' titles (the lists' titles of the
 //   fields, a readable one for the others; "Delivery address: City" for an address field),
-//   every cell (the last included) followed by the value separator ("," or ";");
+//   the cells of a line separated by the value separator ("," or ";"), none after the last;
+// - an order's status and payment as the orders list shows them, in the program's language
+//   (a text; "" for none), not their codes;
 // - texts and date-times in double quotes, an inner double quote doubled (RFC 4180), line
 //   breaks kept inside the quotes; a text starting with "=", "+", "-", "@", a tab or a carriage
 //   return gets a leading "'" so that no spreadsheet runs it as a formula;
@@ -23,6 +25,7 @@
 //   exporter.setFiltering_settings(settings);
 //   if (exporter.readRecords() && exporter.write()) ... exporter.count() rows written
 
+#include "ErrorableCode.h"
 #include "ExportGlobalSettings.h"
 #include "FieldTypeDef.h"
 
@@ -53,6 +56,8 @@ public:
     const Field* mField = nullptr;
     QList<const Field*> mAddressFields;
     QVariant mAddressType;
+    // The words the list shows for a coded value of the field (an order's status), if it has any.
+    QString (*mWords)(const QVariant& code) = nullptr;
 };
 
 class ReportDocumentExporter
@@ -78,7 +83,10 @@ public:
     // database can't be read or the device refuses the text. count() is then the rows written.
     bool write();
     int count() const { return mCount; }
+    // The failure's text (for the log), and what stopped it (SQLite's code with it, see
+    // SqliteFailure), for the merchant.
     QString errorMessage() const { return mError; }
+    ErrorableCode errorCause() const { return mCause; }
 
     // The columns (after readRecords, the identifier column it may add).
     const QList<ItemFieldExport>& items() const { return mItems; }
@@ -103,7 +111,9 @@ private:
     class LocalTimeFormatter;
 
     QString mainSql(bool count) const;
-    bool fail(const QString& message);
+    bool fail(const QString& message, const ErrorableCode& cause = ErrorableCode());
+    // The same for a query that failed.
+    bool failQuery(const QString& step, const QSqlQuery& query);
     // Appends the UTF-8 text of one cell to `line`, as formatValue gives it.
     void appendValue(QByteArray& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
                      LocalTimeFormatter& times) const;
@@ -123,4 +133,5 @@ private:
     int mCount = 0;
     const LocalSqlDatabase* mDatabase;
     QString mError;
+    ErrorableCode mCause;
 };

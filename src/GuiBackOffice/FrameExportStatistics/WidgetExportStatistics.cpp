@@ -11,6 +11,7 @@
 #include "NetSqlDatabase.h"
 #include "Project.h"
 #include "ReportDocumentExporter.h"
+#include "SqliteFailure.h"
 #include "TableCustomer.h"
 #include "TableOrder.h"
 
@@ -320,7 +321,7 @@ void WidgetExportStatistics::onGenerate()
                                     report.mNumberDecimalSeparator);
     exporter.setFiltering_settings(report);
     if (!exporter.readRecords()) {
-        MessageBoxDravo::warning(this, QString(), tr("The report could not be written: %1").arg(exporter.errorMessage()));
+        MessageBoxDravo::warning(this, QString(), tr("The report could not be written: %1").arg(SqliteFailure::why(exporter.errorCause())));
         return;
     }
     if (exporter.count() < 1) {
@@ -349,7 +350,7 @@ void WidgetExportStatistics::onGenerate()
     }
     if (!written || failure != QFileDevice::NoError) {
         const QString reason = failure == QFileDevice::ResourceError ? tr("no space left on the device")
-            : failure == QFileDevice::NoError                        ? exporter.errorMessage()
+            : failure == QFileDevice::NoError                        ? SqliteFailure::why(exporter.errorCause())
                                                                      : failureText;
         MessageBoxDravo::warning(this, QString(), tr("The report could not be written to %1: %2").arg(path, reason));
         return;

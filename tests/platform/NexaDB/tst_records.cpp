@@ -8,6 +8,7 @@
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
 #include "HeldWriteLock.h"
+#include "SqliteFailure.h"
 #include "GenericDocumentManager.h"
 #include "LogUtils.h"
 #include "LongWork.h"
@@ -1011,6 +1012,25 @@ void TestRecords::fullTextFillingToldItsProgress()
     QCOMPARE(told, expected);
 }
 
+// A save the file refuses by a rule of its own (a trigger): the error carries SQLite's code, so the
+// merchant is told why in words; the driver's text stays in the error, for the log.
+void TestRecords::refusedSaveSaysWhyInWords()
+{
+    RecordsFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_products BEFORE INSERT ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                       .arg(f.model.getNsTable("product")->sqlName())));
+    Document product(f.db.get(), DOC_RECORD_PRODUCT, f.lang1);
+    product.setValue("reference", "R-Refused");
+    Errorable error;
+    QVERIFY(!product.saveAndMarkAsUpdated(&error));
+    QVERIFY2(error.errorMessages().contains(QStringLiteral("refused by the test")), qPrintable(error.errorMessages()));
+    QCOMPARE(SqliteFailure::why(error.lastError()), QStringLiteral("a rule of the project's file refused it"));
+    QCOMPARE(f.count(f.model.getNsTable("product")->sqlName()), 0);
+    QVERIFY(f.exec(QStringLiteral("DROP TRIGGER refuse_products")));
+}
+
 // A save on a worker thread while another program holds the file's write lock: it waits as long
 // as the busy timeout, then fails saying why; its work stopped meanwhile, it ends at once.
 void TestRecords::workerSaveUnderALockHeldElsewhere_data()
@@ -1055,6 +1075,7 @@ void TestRecords::workerSaveUnderALockHeldElsewhere()
         QVERIFY2(!error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
     } else {
         QVERIFY2(error.errorMessage().contains(TransactionSqlToken::lockedElsewhereMessage()), qPrintable(error.errorMessage()));
+        QCOMPARE(SqliteFailure::why(error.lastError()), QStringLiteral("another program is writing the project's file"));
     }
     otherProgram.letGo();
     const NetSqlTable* products = f.model.getNsTable("product");

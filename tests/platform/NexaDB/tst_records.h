@@ -30,6 +30,7 @@ private slots:
     void fullTextFillingToldItsProgress();
     void workerSaveUnderALockHeldElsewhere_data();
     void workerSaveUnderALockHeldElsewhere();
+    void refusedSaveSaysWhyInWords();
     void stoppedWorkLogsNoFailure_data();
     void stoppedWorkLogsNoFailure();
     void fullTextFillingWritesWhatARefreshWrites_data();

@@ -441,9 +441,9 @@ void TestDashboard::synchronizeTileLabel_data()
     QTest::newRow("not connected") << false << 0 << 3 << 2 << DashboardWidget::tr("Put on Cloud") << pending;
     QTest::newRow("update server") << true << 7 << 0 << 0 << DashboardWidget::tr("Update server") << pending;
     QTest::newRow("other code") << true << 3 << 5 << 5 << QString() << normal;
-    QTest::newRow("receive") << true << 0 << 3 << 0 << sync + " &darr;" << pending;
-    QTest::newRow("send") << true << 0 << 0 << 2 << sync + " &uarr;" << pending;
-    QTest::newRow("both") << true << 0 << 3 << 2 << sync + " &darr; &uarr;" << pending;
+    QTest::newRow("receive") << true << 0 << 3 << 0 << sync + " &darr; 3" << pending;
+    QTest::newRow("send") << true << 0 << 0 << 2 << sync + " &uarr; 2" << pending;
+    QTest::newRow("both") << true << 0 << 3 << 2 << sync + " &darr; 3 &uarr; 2" << pending;
     QTest::newRow("nothing") << true << 0 << 0 << 0 << sync + " " << normal;
 }
 

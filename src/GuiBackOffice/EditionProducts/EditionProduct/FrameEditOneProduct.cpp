@@ -296,6 +296,8 @@ bool FrameEditOneProduct::saveProperties()
         MessageBoxDravo::warning(this, QString(), mSaveErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
         return false;
     }
+    for (TabEditionCommon* tab : qAsConst(pages))
+        tab->showSavedProperties();
     mForm->setDocumentUnmodified();
     // The combinations table reads the stock as stored: it shows the quantities just saved.
     updateInfosListDeclinaison();

@@ -41,6 +41,8 @@ public:
 public slots:
     virtual void retrieveProperties() {}
     virtual void saveProperties() {}
+    // After a save has committed: the page shows what was stored, as a reopening shows it.
+    virtual void showSavedProperties() {}
     virtual bool validate() { return true; }
     virtual QString titleTab() const { return QString(); }
     virtual bool computeTabVisibility() { return true; }

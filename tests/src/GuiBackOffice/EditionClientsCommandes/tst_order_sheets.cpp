@@ -409,7 +409,8 @@ void TestOrderSheets::refusedStatusSave()
     QVERIFY(!missed);
     QVERIFY(stillOpen);
     QCOMPARE(answers.count, 2); // the confirmation, then the failure
-    QVERIFY2(answers.texts.last().startsWith(QStringLiteral("The order could not be saved")), qPrintable(answers.texts.last()));
+    // Why in words: no driver's text, no table name.
+    QCOMPARE(answers.texts.last(), QStringLiteral("The order could not be saved: a rule of the project's file refused it"));
     QCOMPARE(int(sheet->currentStatus()), int(TableOrder::SHIPPED));
     QCOMPARE(sheet->statusLabel()->text(), TableOrder::orderStatusTranlation(TableOrder::SHIPPED));
     QCOMPARE(int(order.intValue(TableOrder::F_STATUT_ORDER)), int(TableOrder::SHIPPED));
@@ -617,7 +618,7 @@ void TestOrderSheets::refusedAddressSave()
     merchantClick(formChild<QToolButton>(&sheet, "bt_edit_delivery_address"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(answers.count, 1);
-    QVERIFY2(answers.texts.first().startsWith(QStringLiteral("The address could not be saved")), qPrintable(answers.texts.first()));
+    QCOMPARE(answers.texts.first(), QStringLiteral("The address could not be saved: a rule of the project's file refused it"));
     QCOMPARE(formChild<QLabel>(&sheet, "edit_delivery_address")->text(), shown);
     QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_CUSTOMER_ADDRESS, mCustomerDelivery)
                  .valueString(TablePostalAddress::F_CITY),

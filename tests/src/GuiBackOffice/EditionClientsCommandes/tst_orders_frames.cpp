@@ -499,7 +499,7 @@ void TestOrdersFrames::generation()
         merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.texts.size(), 2);
         QCOMPARE(answers.texts.last(), QStringLiteral("3 rows written to %1.").arg(path));
-        QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
+        QCOMPARE(readFile(path), QStringLiteral("\"Id\"\n%1\n%2\n%3\n")
                                      .arg(mOrders.at(0)).arg(mOrders.at(1)).arg(mOrders.at(2)).toUtf8());
     }
     {
@@ -509,7 +509,7 @@ void TestOrdersFrames::generation()
         merchantClick(generate, Qt::LeftButton);
         // Nothing to write: the earlier report stays, no question asked.
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Nothing generated: no row in this period, no file written.")});
-        QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
+        QCOMPARE(readFile(path), QStringLiteral("\"Id\"\n%1\n%2\n%3\n")
                                      .arg(mOrders.at(0)).arg(mOrders.at(1)).arg(mOrders.at(2)).toUtf8());
     }
     // No temporary file is left beside the report.

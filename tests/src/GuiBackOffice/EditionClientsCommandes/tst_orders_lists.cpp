@@ -855,7 +855,7 @@ void TestOrdersLists::refusedRemovalRemovesNothing()
         MessageBoxAnswer answers{QMessageBox::Yes};
         merchantClick(remove, Qt::LeftButton);
         QCOMPARE(answers.count, 2);
-        QVERIFY2(answers.texts.last().startsWith(QStringLiteral("Nothing was removed: ")), qPrintable(answers.texts.last()));
+        QCOMPARE(answers.texts.last(), QStringLiteral("Nothing was removed: a rule of the project's file refused it"));
     }
     QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_cart_removal")));
     QStringList after;

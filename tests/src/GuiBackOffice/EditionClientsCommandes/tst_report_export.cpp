@@ -1,8 +1,10 @@
 // The CSV report of orders and customers over a fixture of awkward values: quotes, line
 // breaks, cells a spreadsheet would run as formulas, booleans, a "," decimal under ";",
 // nulls, empty texts, two addresses of one type, rows at the first and last second of the
-// interval. Each file is compared with its golden copy and read back by Python's csv module,
-// which must find every value exactly. Also the export settings' stored form and file names.
+// interval, a cancelled order. Each file is compared with its golden copy and read back by
+// Python's csv module, which must find every value exactly, the statuses as the orders list shows
+// them, and as many cells in each line as the header names. Also the export settings' stored
+// form and file names.
 #include "FreshShop.h"
 #include "ShopOrders.h"
 #include "TestFiles.h"
@@ -107,7 +109,7 @@ QByteArray exportedCell(const QString& field, const QString& stored, const QStri
     const bool written = exporter.readRecords() && exporter.write();
     const QByteArray line = buffer.data().split('\n').value(1);
     update.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), idName).arg(id));
-    const QByteArray end = ';' + QByteArray::number(id) + ';';
+    const QByteArray end = ';' + QByteArray::number(id);
     if (!written || !line.endsWith(end))
         return "not written: " + line;
     return line.left(line.size() - end.size());
@@ -193,6 +195,7 @@ void TestReportExport::initTestCase()
           {TableOrder::F_ORDER_EXTRA_INFOS_VENDOR, "Line one\nLine \"two\", with ; and ,"}},
          at(REPORT_FIRST_DAY, QTime(0, 0))},
         {{{TableOrder::F_ORDER_IDENTIFIER, "=1+1"}, {TableOrder::F_TOTAL_PAID, -5.0},
+          {TableOrder::F_STATUT_ORDER, int(TableOrder::CANCELED)},
           {TableOrder::F_ORDER_INVOICE_AVAILABLE, false}, {TableOrder::F_ORDER_EXTRA_INFOS_VENDOR, ""}},
          at(REPORT_LAST_DAY, QTime(23, 59, 59))},
         {{{TableOrder::F_ORDER_IDENTIFIER, "B-2"}, {TableOrder::F_TOTAL_PAID, 100000001.0},
@@ -230,10 +233,10 @@ void TestReportExport::reports_data()
         << ";" << "," << "orders_report.csv"
         << QList<QStringList>{
                {"Creation date", "Order number", "Email", "Total amount", "Currency", "Order status",
-                "Invoice available", "Information for the customer", "Id", ""},
-               {"2024-03-01 00:00", "A-1", "", "1234,56", "EUR", "3", "true", "Line one\nLine \"two\", with ; and ,", "1", ""},
-               {"2024-03-31 23:59", "'=1+1", "", "-5", "", "", "false", "", "2", ""},
-               {"2024-03-31 23:59", "B-2", "'\rcarriage@example.com", "100000001", "USD", "", "false", "", "3", ""}};
+                "Invoice available", "Information for the customer", "Id"},
+               {"2024-03-01 00:00", "A-1", "", "1234,56", "EUR", "Payment accepted", "true", "Line one\nLine \"two\", with ; and ,", "1"},
+               {"2024-03-31 23:59", "'=1+1", "", "-5", "", "Cancelled", "false", "", "2"},
+               {"2024-03-31 23:59", "B-2", "'\rcarriage@example.com", "100000001", "USD", "", "false", "", "3"}};
     QTest::newRow("customers, ',' with '.' decimals, addresses")
         << int(ExportGlobalSettings::TYPE_REPORT_CUSTOMERS)
         << QStringList{TableCustomer::F_FULLNAME, NetSqlTable::ID_MAIN_NAME, TableCustomer::F_EMAIL, ext,
@@ -243,12 +246,12 @@ void TestReportExport::reports_data()
                {"Full name", "Id", "Email", "Delivery address: Full name", "Delivery address: Street", "Delivery address: Street (second line)",
                 "Delivery address: City", "Delivery address: State", "Delivery address: Zip code", "Delivery address: Country", "Delivery address: Phone",
                 "Billing address: Full name", "Billing address: Street", "Billing address: Street (second line)", "Billing address: City", "Billing address: State",
-                "Billing address: Zip code", "Billing address: Country", "Billing address: Phone", ""},
+                "Billing address: Zip code", "Billing address: Country", "Billing address: Phone"},
                {"Ann \"The Boss\" Martin", "1", "ann@example.com", "Ann", "1 Rue \"Neuve\"", "Bât. B\nEscalier 3",
-                "Paris", "", "75001", "FR", "'+33 1 23 45 67 89", "", "", "", "", "", "", "", "", ""},
+                "Paris", "", "75001", "FR", "'+33 1 23 45 67 89", "", "", "", "", "", "", "", ""},
                {"'=HYPERLINK(\"http://x\")", "2", "'+33 evil@example.com", "", "", "", "", "", "", "", "", "",
-                "'\tTabbed", "", "'-12", "", "", "", "", ""},
-               {"'-Minus", "3", "'@at@example.com", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}};
+                "'\tTabbed", "", "'-12", "", "", "", ""},
+               {"'-Minus", "3", "'@at@example.com", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}};
 }
 
 void TestReportExport::reports()
@@ -274,8 +277,11 @@ void TestReportExport::reports()
     const QList<QStringList> read = csvRowsReadByPython(path, separator, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(read.size(), cells.size());
-    for (int row = 0; row < cells.size(); ++row)
+    for (int row = 0; row < cells.size(); ++row) {
+        // As many cells as the header names: no empty column after the last.
+        QCOMPARE(read.at(row).size(), read.first().size());
         QCOMPARE(read.at(row), cells.at(row));
+    }
 }
 
 void TestReportExport::cellFormats_data()
@@ -316,7 +322,11 @@ void TestReportExport::cellsStoredAsAnotherKind_data()
     QTest::addColumn<QString>("stored"); // an SQL literal
     QTest::addColumn<QByteArray>("cell");
     QTest::newRow("text in an amount") << TableOrder::F_TOTAL_PAID << "'12abc'" << QByteArray("0");
-    QTest::newRow("real in an integer") << TableOrder::F_STATUT_ORDER << "2.7" << QByteArray("3");
+    // A status is written in words, as the list shows it.
+    QTest::newRow("real in a status") << TableOrder::F_STATUT_ORDER << "2.7" << QByteArray("\"Payment accepted\"");
+    QTest::newRow("unknown status") << TableOrder::F_STATUT_ORDER << "12" << QByteArray("\"Unknown status (12)\"");
+    QTest::newRow("null status") << TableOrder::F_STATUT_ORDER << "NULL" << QByteArray("\"\"");
+    QTest::newRow("payment") << TableOrder::F_TYPE_PAYMENT << "'check'" << QByteArray("\"Cheque\"");
     QTest::newRow("text in a boolean") << TableOrder::F_ORDER_INVOICE_AVAILABLE << "'1yes'" << QByteArray("false");
     QTest::newRow("null boolean") << TableOrder::F_ORDER_INVOICE_AVAILABLE << "NULL" << QByteArray("false");
     QTest::newRow("null text") << TableOrder::F_ORDER_IDENTIFIER << "NULL" << QByteArray("\"\"");
@@ -374,7 +384,7 @@ void TestReportExport::identifierColumnAndUnknownNames()
     QVERIFY2(exportReport(path, ExportGlobalSettings::TYPE_REPORT_CUSTOMERS, {"nothing", TableCustomer::F_PWD}, ",", ".",
                           &count, &error),
              qPrintable(error));
-    QCOMPARE(readFile(path), QByteArray("\"Id\",\n1,\n2,\n3,\n"));
+    QCOMPARE(readFile(path), QByteArray("\"Id\"\n1\n2\n3\n"));
 }
 
 void TestReportExport::emptyIntervalWritesHeaderOnly()
@@ -392,7 +402,7 @@ void TestReportExport::emptyIntervalWritesHeaderOnly()
     QCOMPARE(exporter.count(), 0);
     QVERIFY(exporter.write());
     QCOMPARE(exporter.count(), 0);
-    QCOMPARE(buffer.data(), QByteArray("\"Order number\",\"Id\",\n"));
+    QCOMPARE(buffer.data(), QByteArray("\"Order number\",\"Id\"\n"));
 }
 
 // A device that refuses the text (a full disk) makes write() fail with the reason.

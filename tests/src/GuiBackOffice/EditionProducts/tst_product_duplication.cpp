@@ -362,8 +362,9 @@ void TestProductDuplication::setCopyIsTheOneByOneCopy()
     QVERIFY(oneByOne.at(2).join(QLatin1Char('\n')).contains(QStringLiteral("Copy (2) of product Oak table")));
 }
 
-// Five products selected in the list, one of which can't be copied (the database refuses its copy's
-// name): the four others are copied and selected, the list counts them, and it is named with why.
+// Five products selected in the list, one of which can't be copied (a rule of the file refuses its
+// copy's name): the four others are copied and selected, the list counts them, and it is named with
+// what could not be copied and why, in words; SQLite's own text is in the log, not on screen.
 void TestProductDuplication::productThatFailsIsSkipped()
 {
     const QStringList names{"Linen shirt", "Wool scarf", "Uncopyable lamp", "Oak stool", "Silk tie"};
@@ -389,10 +390,18 @@ void TestProductDuplication::productThatFailsIsSkipped()
     selectInList(list, sources, int(before));
     if (QTest::currentTestFailed())
         return;
+    const QStringList earlier = LogUtils::recentLines();
     const QString warning = duplicateFromToolbar(frameToolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")), true);
 
-    QVERIFY2(warning.contains(QStringLiteral("Product %1 \"Uncopyable lamp\"").arg(sources.at(2).sqlId())), qPrintable(warning));
-    QVERIFY2(warning.contains(QStringLiteral("refused by the test")), qPrintable(warning));
+    QVERIFY2(warning.contains(QStringLiteral("Product %1 \"Uncopyable lamp\": its names and descriptions could not be copied "
+                                             "(a rule of the project's file refused it)")
+                                  .arg(sources.at(2).sqlId())),
+             qPrintable(warning));
+    for (const QString& technical : {QStringLiteral("refused by the test"), QStringLiteral("Unable to"), localized->name(),
+                                     localized->sqlName()})
+        QVERIFY2(!warning.contains(technical), qPrintable(warning));
+    QVERIFY2(linesSince(earlier).join(QLatin1Char('\n')).contains(QStringLiteral("refused by the test")),
+             qPrintable(linesSince(earlier).join(QLatin1Char('\n'))));
     for (const QString& name : names)
         QCOMPARE(warning.contains(name), name == names.at(2));
     QCOMPARE(countOf(countProducts), before + 4);

@@ -117,6 +117,7 @@ private slots:
     void advancedFilter_data();
     void advancedFilter();
     void filterSurvivesReopeningFrame();
+    void searchHidingTheSelectionSelectsNothing();
     void priceBoundsTypedWithACommaOrAPoint_data();
     void priceBoundsTypedWithACommaOrAPoint();
     void priceBoundsInCurrencyDecimals_data();
@@ -517,6 +518,60 @@ void TestProductSearch::advancedFilter()
     QCOMPARE(mView->filterIndicator()->isVisible(), !filter->isEmpty());
     mView->clearAdvancedSearch();
     QVERIFY(filter->isEmpty());
+}
+
+// The merchant's selected product hidden by a typed search: the result has nothing selected (no
+// row of it stands in for the one chosen); a product the search still lists stays selected.
+void TestProductSearch::searchHidingTheSelectionSelectsNothing()
+{
+    DBView* list = mView->dbView();
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    const auto select = [&](const QString& name) {
+        QVERIFY(listReadDone(rows));
+        rows->ensureRowFetched(rows->totalRowCount() - 1);
+        for (int row = 0; row < rows->fetchedRowCount(); ++row) {
+            if (rows->rowValue(row, FormProduct::F_LOC_NAME).toString() != name)
+                continue;
+            const QModelIndex index = rows->index(row, 1);
+            table->scrollTo(index);
+            QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center()));
+            QCOMPARE(list->selectedDocIds().size(), 1);
+            return;
+        }
+        QFAIL(qPrintable(name + QStringLiteral(" is not listed")));
+    };
+    const auto selectedNames = [&]() {
+        QStringList selected;
+        for (int row = 0; row < rows->fetchedRowCount(); ++row) {
+            if (table->selectionModel()->isRowSelected(row, QModelIndex()))
+                selected << rows->rowValue(row, FormProduct::F_LOC_NAME).toString();
+        }
+        return selected;
+    };
+    QLineEdit* search = mView->searchLineEdit();
+    const auto clearSearch = [search]() {
+        return merchantTypeInto(search, QString(), true) && merchantKey(Qt::Key_Backspace) && merchantKey(Qt::Key_Return);
+    };
+    QVERIFY(clearSearch());
+    QVERIFY(listReadDone(rows));
+    QCOMPARE(rows->totalRowCount(), 20);
+
+    select(QStringLiteral("Pen"));
+    QVERIFY(merchantTypeInto(search, QStringLiteral("ug\n"), true));
+    QVERIFY(listReadDone(rows));
+    QCOMPARE(searchedNames(*mView), names({"Mug", "O'Brien mug"}));
+    QCOMPARE(selectedNames(), QStringList());
+    QVERIFY(list->selectedDocIds().isEmpty());
+
+    select(QStringLiteral("Mug"));
+    QVERIFY(merchantTypeInto(search, QStringLiteral("mu\n"), true));
+    QVERIFY(listReadDone(rows));
+    QCOMPARE(searchedNames(*mView), names({"Mug", "O'Brien mug", QString::fromUtf8("Müsli")}));
+    QCOMPARE(selectedNames(), QStringList{"Mug"});
+
+    QVERIFY(clearSearch());
+    QVERIFY(listReadDone(rows));
 }
 
 void TestProductSearch::filterSurvivesReopeningFrame()

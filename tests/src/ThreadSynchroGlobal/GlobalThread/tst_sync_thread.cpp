@@ -621,7 +621,7 @@ void TestSyncThread::dashboardCounts()
     QCOMPARE(thread()->countElementsToSend(), 1);
     QCOMPARE(thread()->countElementsToReceive(), 1);
     QCOMPARE(tile->label(), DashboardWidget::synchronizeTileLabel(true, 0, 1, 1));
-    QVERIFY(tile->label().endsWith(QStringLiteral("&darr; &uarr;")));
+    QVERIFY(tile->label().endsWith(QStringLiteral("&darr; 1 &uarr; 1")));
 
     // Data and files only: the request log's line in the shop's .htaccess is a change made on
     // the host, which the server files step would report and put right.

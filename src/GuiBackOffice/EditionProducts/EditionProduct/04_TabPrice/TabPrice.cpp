@@ -109,14 +109,27 @@ void TabPrice::writeTaxRule()
 
 void TabPrice::retrieveProperties()
 {
-    if (mDocument)
-        mPriceSynchronizer->onAmount_HT_Changed(mDocument->valueString(FormProduct::F_PRICE));
+    // A new product has no price yet: the price with tax follows the one its field shows.
+    if (mDocument) {
+        const QVariant price = mDocument->value(FormProduct::F_PRICE);
+        mPriceSynchronizer->onAmount_HT_Changed(price.isNull() ? ui->edit_amount_ht->valueText()
+                                                               : mDocument->valueString(FormProduct::F_PRICE));
+    }
     updateWidgetNullPricing();
 }
 
 void TabPrice::saveProperties()
 {
     writeTaxRule();
+}
+
+void TabPrice::showSavedProperties()
+{
+    // The price as stored, in the currency's decimals ("29" typed shows "29.00"), and the price
+    // with tax worked from it.
+    if (FormProduct* productForm = form(); productForm && mDocument)
+        productForm->setWidgetValue(FormProduct::F_PRICE, mDocument->value(FormProduct::F_PRICE));
+    retrieveProperties();
 }
 
 bool TabPrice::validate()

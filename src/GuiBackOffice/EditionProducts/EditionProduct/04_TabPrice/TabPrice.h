@@ -18,6 +18,7 @@ public:
 
     void retrieveProperties() override;
     void saveProperties() override;
+    void showSavedProperties() override;
     // Refuses (shown) a price with tax typed with more decimals than the currency has, and a
     // price at which a catalogue promotion still to run, by a fixed amount, would sell the
     // product (or its cheapest combination) below zero.

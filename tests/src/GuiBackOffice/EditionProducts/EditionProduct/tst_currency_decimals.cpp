@@ -61,6 +61,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QListWidget>
 #include <QPushButton>
@@ -471,6 +472,9 @@ private slots:
     void everyPriceWithTaxComesBack();
     void pricesTypedWithTax_data();
     void pricesTypedWithTax();
+    void priceFieldsShowTheStoredPriceAfterSave_data();
+    void priceFieldsShowTheStoredPriceAfterSave();
+    void newProductPriceFieldsAgree();
     void impactsTypedWithTax_data();
     void impactsTypedWithTax();
     void zeroInEveryCurrency_data();
@@ -997,6 +1001,79 @@ void TestCurrencyDecimals::pricesTypedWithTax()
     }
     QCOMPARE(priceWithTaxListed(productsListCell(id, 3)), CurrencyUtils::formatPrice(typed.toDouble(), currency));
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TestCurrencyDecimals::priceFieldsShowTheStoredPriceAfterSave_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("field"); // the box typed into
+    QTest::addColumn<QString>("typed");
+    // The two boxes, without tax then with tax at 20 %, once saved and once reopened.
+    QTest::addColumn<QStringList>("shown");
+    const QString without = QStringLiteral("edit_amount_ht");
+    const QString with = QStringLiteral("edit_amount_ttc");
+    QTest::newRow("29 EUR without tax") << "EUR" << without << "29" << QStringList{"29.00", "34.80"};
+    QTest::newRow("34.8 EUR with tax") << "EUR" << with << "34.8" << QStringList{"29.00", "34.80"};
+    QTest::newRow("29 KWD without tax") << "KWD" << without << "29" << QStringList{"29.000", "34.800"};
+    QTest::newRow("34.8 KWD with tax") << "KWD" << with << "34.8" << QStringList{"29.000", "34.800"};
+    QTest::newRow("29 JPY without tax") << "JPY" << without << "29" << QStringList{"29", "35"};
+    QTest::newRow("35 JPY with tax") << "JPY" << with << "35" << QStringList{"29.166667", "35"};
+}
+
+// A price typed into either box and saved: at once, both boxes show the price as stored, in the
+// currency's decimals, as the editor opened again shows them; what is stored is what was typed
+// (or worked back from it), not the text shown.
+void TestCurrencyDecimals::priceFieldsShowTheStoredPriceAfterSave()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    FormProduct::setDefaultCurrency(currency);
+    const auto restore = qScopeGuard([] { FormProduct::setDefaultCurrency(QStringLiteral("EUR")); });
+    DocumentProduct product(db(), lang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+    product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Saved ") + QTest::currentDataTag());
+    product.setValue(FormProduct::F_PRICE, 1.0);
+    product.setValue(taxRuleField(), taxRule(20));
+    QVERIFY(product.saveAndMarkAsUpdated());
+    const qint64 id = product.sqlId();
+    const double stored =
+        field.endsWith(QLatin1String("_ttc")) ? ProductPrices::priceWithoutTax(typed.toDouble(), 20) : typed.toDouble();
+    const auto boxes = [](const ProductEditor& editor) {
+        return QStringList{editor.field("edit_amount_ht")->text(), editor.field("edit_amount_ttc")->text()};
+    };
+    {
+        ProductEditor editor(id);
+        QVERIFY(editor.frame);
+        FrameEditOneProduct* frame = editor.frame.get();
+        QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
+        QVERIFY(merchantTypeInto(editor.field(qPrintable(field)), typed, true));
+        MessageBoxAnswer answers(QMessageBox::Ok);
+        QVERIFY(merchantClick(frame->buttonSave()));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+        QCOMPARE(boxes(editor), shown);
+        // Shown as stored, the boxes hold no change to save.
+        QVERIFY(!frame->form()->isModified());
+    }
+    QCOMPARE(storedPrice(id), stored);
+    {
+        ProductEditor editor(id);
+        QVERIFY(editor.frame);
+        QCOMPARE(boxes(editor), shown);
+    }
+    QCOMPARE(storedPrice(id), stored);
+}
+
+// A new product's price boxes show the same zero, with tax and without.
+void TestCurrencyDecimals::newProductPriceFieldsAgree()
+{
+    DocumentProduct product(db(), lang());
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
+    auto* prices = frame.findChild<TabPrice*>();
+    QCOMPARE(prices->findChild<LineEdit*>(QStringLiteral("edit_amount_ht"))->text(), QStringLiteral("0.00"));
+    QCOMPARE(prices->findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"))->text(), QStringLiteral("0.00"));
 }
 
 void TestCurrencyDecimals::impactsTypedWithTax_data()
