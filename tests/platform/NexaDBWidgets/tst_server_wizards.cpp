@@ -482,6 +482,59 @@ private slots:
         verifyShopHoldsProject(shop);
     }
 
+    // The join wizard on a connected project, its detach question answered Yes. Joining the
+    // shop it is connected to joins it again: the project stays connected and its waiting
+    // changes reach the shop. Joining another shop leaves nothing of the former one behind: the
+    // project then holds the new shop's rows at its versions, a synchronisation sends nothing,
+    // and the former shop is left as it was.
+    void joinFromConnectedProject_data()
+    {
+        QTest::addColumn<QString>("shop");
+        QTest::newRow("its own shop") << "libshop";
+        QTest::newRow("another shop") << "wizshop";
+    }
+    void joinFromConnectedProject()
+    {
+        QFETCH(QString, shop);
+        ProjectShop* project = ProjectShop::instance();
+        const QString former = QStringLiteral("libshop");
+        QCOMPARE(project->activeWebAppUrl(), mShops.value(former).publicFullAdress());
+        const bool own = shop == former;
+        const QStringList formerRows = shopRows(former);
+        QStringList names;
+        int stock = 0;
+        changeProductsLeftWaiting(QTest::currentDataTag(), names, stock);
+        const QString id = own ? mShops.value(former).connexionId() : mConnexion.connexionId();
+        QString finish;
+        bool missed = false;
+        answerNextQuestion(QMessageBox::Yes);
+        onNextModal<WizardJoinDialog>([&](WizardJoinDialog* wizard) {
+            chooseConnexion(*wizard, id);
+            merchantClick(wizard->buttonNext(), Qt::LeftButton);
+            typePasswordAndRun(*wizard, WIZARD_ADMIN_PASSWORD);
+            finish = wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH ? wizard->finishSlide()->text()
+                                                                               : wizard->errorSlide()->errorString();
+            wizard->close();
+        }, &missed);
+        WizardJoinDialog wizard(nullptr, project);
+        wizard.exec();
+        QVERIFY(!missed);
+        QVERIFY2(finish.contains("holds the shop's data"), qPrintable(finish));
+        QCOMPARE(project->nexaDBInformation().connexionId(), id);
+        QCOMPARE(pendingRows(), 0LL);
+        verifyShopHoldsProject(shop);
+        const QStringList shopNames = mServers.database().rows("SELECT vc_128_loc_name FROM shop_product_loc", shop);
+        for (const QString& name : qAsConst(names))
+            QCOMPARE(shopNames.contains(name), own);
+        SqlSynchronizer further(project->activeLocalDB(), SqlSynchronizer::CONTEXT_WORKER_THREAD, project->webServiceSettings(),
+                                SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(further.receiveDatas(&infos) && further.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(further.sentRows(), 0);
+        if (!own)
+            QCOMPARE(shopRows(former), formerRows);
+    }
+
     // Detach asks; No keeps the server, Yes forgets it (the shop stays on its host).
     void detachAsksFirst()
     {
