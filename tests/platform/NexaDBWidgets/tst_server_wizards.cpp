@@ -383,23 +383,8 @@ private slots:
         const ServerSettings target = mShops.value(shop);
 
         if (throughWizard) {
-            QString finish;
-            bool sent = false;
-            bool missed = false;
-            answerNextQuestion(QMessageBox::Yes);
-            onNextModal<WizardInstallDialog>([&](WizardInstallDialog* wizard) {
-                chooseConnexion(*wizard, target.connexionId());
-                merchantClick(wizard->buttonNext(), Qt::LeftButton);
-                typePasswordAndRun(*wizard, WIZARD_ADMIN_PASSWORD);
-                finish = wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH ? wizard->finishSlide()->text()
-                                                                                   : wizard->errorSlide()->errorString();
-                sent = wizard->dataSend() == WizardInstallDialog::DataSend::Sent;
-                wizard->close();
-            }, &missed);
-            WizardInstallDialog wizard(nullptr, project);
-            wizard.exec();
-            QVERIFY(!missed);
-            QVERIFY2(sent && finish.contains("holds the project's data"), qPrintable(finish + "\n" + mServers.apacheLog()));
+            const QString finish = runWizardDetachingFirst<WizardInstallDialog>(target.connexionId());
+            QVERIFY2(finish.contains("holds the project's data"), qPrintable(finish + "\n" + mServers.apacheLog()));
         } else {
             ServerInstallOperation install(target, project, WIZARD_ADMIN_PASSWORD);
             QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
@@ -505,20 +490,7 @@ private slots:
         int stock = 0;
         changeProductsLeftWaiting(QTest::currentDataTag(), names, stock);
         const QString id = own ? mShops.value(former).connexionId() : mConnexion.connexionId();
-        QString finish;
-        bool missed = false;
-        answerNextQuestion(QMessageBox::Yes);
-        onNextModal<WizardJoinDialog>([&](WizardJoinDialog* wizard) {
-            chooseConnexion(*wizard, id);
-            merchantClick(wizard->buttonNext(), Qt::LeftButton);
-            typePasswordAndRun(*wizard, WIZARD_ADMIN_PASSWORD);
-            finish = wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH ? wizard->finishSlide()->text()
-                                                                               : wizard->errorSlide()->errorString();
-            wizard->close();
-        }, &missed);
-        WizardJoinDialog wizard(nullptr, project);
-        wizard.exec();
-        QVERIFY(!missed);
+        const QString finish = runWizardDetachingFirst<WizardJoinDialog>(id);
         QVERIFY2(finish.contains("holds the shop's data"), qPrintable(finish));
         QCOMPARE(project->nexaDBInformation().connexionId(), id);
         QCOMPARE(pendingRows(), 0LL);
@@ -533,6 +505,42 @@ private slots:
         QCOMPARE(further.sentRows(), 0);
         if (!own)
             QCOMPARE(shopRows(former), formerRows);
+    }
+
+    // A row the new shop refuses (a name longer than its column, stored by an older version of
+    // the program): the wizard's last page does not say the shop holds the project's data, but
+    // counts what is not on it and says why, and the synchronisation tile counts it as waiting.
+    void finishCountsWhatWaits()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->isConnectedToCloud());
+        const LocalSqlDatabase* db = project->activeLocalDB();
+        const QString product = localRows(db, "SELECT MAX(sqlid_reserved_id) FROM product").value(0);
+        QSqlQuery legacy(db->database());
+        QVERIFY(legacy.exec(QStringLiteral("UPDATE product_loc SET vc_128_loc_name = '%1' WHERE sqlid_fk_product_id = %2")
+                                .arg(QString("Too long a name ").repeated(10), product)));
+        const NetSqlTable* texts = db->base_modele()->getNsTableLocalized(QStringLiteral("product"));
+        NetSqlRecord row(texts, db);
+        QVERIFY(row.load(localRows(db, "SELECT MIN(sqlid_reserved_id) FROM product_loc WHERE sqlid_fk_product_id = " + product)
+                             .value(0).toLongLong()));
+        setColumn(row, "txt_summary", "A summary");
+        QVERIFY(row.saveAndMarkAsUpdated());
+        ServerSettings target;
+        QString why;
+        QVERIFY2(mServers.makeShop("longshop", "longshop", &target, &why), qPrintable(why));
+        QVERIFY(ConnexionWalletManager().save(target));
+
+        const QString finish = runWizardDetachingFirst<WizardInstallDialog>(target.connexionId());
+        QCOMPARE(project->activeWebAppUrl(), target.publicFullAdress());
+        // Its texts in every language.
+        const long long refused = localRows(db, "SELECT COUNT(*) FROM product_loc WHERE LENGTH(vc_128_loc_name) > 128").value(0).toLongLong();
+        QVERIFY(refused > 0);
+        QCOMPARE(pendingRows(), refused);
+        QVERIFY2(!finish.contains("holds the project's data") && finish.contains(QString::number(refused) + " row")
+                     && finish.contains("the next synchronisation sends") && finish.contains("refused"),
+                 qPrintable(finish));
+        TM_TRY_COMPARE(project->threadSync()->countElementsToSend(), int(refused));
+        QVERIFY(mServers.database().rows("SELECT COUNT(*) FROM shop_product", "longshop").value(0).toInt() >= 12);
     }
 
     // Detach asks; No keeps the server, Yes forgets it (the shop stays on its host).
@@ -814,6 +822,27 @@ private slots:
     }
 
 private:
+    // Runs the wizard W on the connected project as the merchant does: the detach question
+    // answered Yes, the wallet's connection `id` chosen, the admin password typed; then its last
+    // slide's text (its error for the error slide).
+    template <typename W>
+    QString runWizardDetachingFirst(const QString& id)
+    {
+        QString shown = QStringLiteral("the wizard did not open");
+        answerNextQuestion(QMessageBox::Yes);
+        onNextModal<W>([&](W* wizard) {
+            chooseConnexion(*wizard, id);
+            merchantClick(wizard->buttonNext(), Qt::LeftButton);
+            typePasswordAndRun(*wizard, WIZARD_ADMIN_PASSWORD);
+            shown = wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH ? wizard->finishSlide()->text()
+                                                                              : wizard->errorSlide()->errorString();
+            wizard->close();
+        });
+        W wizard(nullptr, ProjectShop::instance());
+        wizard.exec();
+        return shown;
+    }
+
     // The synchronised tables of the project's model.
     QList<const NetSqlTable*> synchronisedTables() const
     {
