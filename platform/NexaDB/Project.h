@@ -147,8 +147,8 @@ public:
     bool setNexaDBInformation(const NexaDBInformation& information, Errorable* error);
     // Forgets the project's server (the caller asked the user first): the shop on the server is
     // left as it is, and so are the project's data, but not what the project knew of that shop
-    // (SqlSynchronizer::startAfresh): the next shop it is installed on or joins receives the
-    // whole project, the changes not yet sent included. A count of the synchronisation gives
+    // (SqlSynchronizer::startAfresh): the next shop it is installed on receives the whole
+    // project, the changes not yet sent included. A count of the synchronisation gives
     // way; a synchronisation under way refuses the detach. False, with the reason in `error`,
     // when it can't be done (nothing changed then).
     bool detachFromServer(Errorable* error);

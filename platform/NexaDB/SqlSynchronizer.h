@@ -347,8 +347,9 @@ private:
     // removed with its document).
     bool removeUnreceived();
     static long long readState(const LocalSqlDatabase* database, const QString& name, Errorable* error);
-    // Whether `session`'s project holds anything of a shop: a state of the exchange, or a row
-    // with a server id or version. False with `error` set when it can't be read.
+    // Whether `session`'s project holds anything of a shop: a state of the exchange (its table
+    // made before), or a row with a server id or version. False with `error` set when it can't
+    // be read.
     static bool knowsAShop(SqlSession* session, const LocalSqlDatabase* database, bool& knows, Errorable* error);
 
     // Send.
