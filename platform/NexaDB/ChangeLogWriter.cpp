@@ -340,7 +340,16 @@ bool ChangeLogWriter::resetForCopiedProject(const LocalSqlDatabase* database, Er
     QSqlQuery* clearLog = session->prepared(QStringLiteral("DELETE FROM ") + session->tableInfo(changeLog)->sqlName, error);
     if (!clearLog || !SqlSession::exec(clearLog, error, QStringLiteral("clear the change log")))
         return false;
+    clearLog->finish();
     session->changeLogSequence = -1;
+    return recordEveryRow(session, database, error) && token.commit(error);
+}
+
+bool ChangeLogWriter::recordEveryRow(SqlSession* session, const LocalSqlDatabase* database, Errorable* error)
+{
+    const Table* changeLog = changeLogOf(database, error);
+    if (!changeLog)
+        return false;
     for (const NetSqlTable* table : database->base_modele()->nsTables()) {
         if (!table->isDatasSynchronizableOnWebServer())
             continue;
@@ -356,26 +365,17 @@ bool ChangeLogWriter::resetForCopiedProject(const LocalSqlDatabase* database, Er
                                                  error);
             if (!clear || !SqlSession::exec(clear, error, QStringLiteral("server state of ") + table->name()))
                 return false;
+            clear->finish();
         }
         const int unidIndex = info->indexOf(NetSqlTable::FIELD_UNID_CREATION);
         if (info->idIndex < 0 || unidIndex < 0)
             continue;
-        QSqlQuery* rows = session->prepared(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                                                .arg(info->columns.at(info->idIndex), info->columns.at(unidIndex), info->sqlName),
-                                            error);
-        if (!rows)
+        const QString id = info->columns.at(info->idIndex);
+        const QString unid = info->columns.at(unidIndex);
+        if (!writeEntries(session, changeLog, table, id + QStringLiteral(", ") + unid, id,
+                          QStringLiteral(" FROM %1 WHERE COALESCE(%2, '') <> ''").arg(info->sqlName, unid), {},
+                          TableChangeLog::OPERATION_UPDATE, error))
             return false;
-        QueryFinisher finisher(rows);
-        if (!SqlSession::exec(rows, error, QStringLiteral("rows of ") + table->name()))
-            return false;
-        QList<QPair<long long, QString>> ids;
-        while (rows->next())
-            ids << qMakePair(rows->value(0).toLongLong(), rows->value(1).toString());
-        rows->finish();
-        for (const auto& row : qAsConst(ids)) {
-            if (!recordChange(session, table, row.first, row.second, TableChangeLog::OPERATION_UPDATE, error))
-                return false;
-        }
     }
-    return token.commit(error);
+    return true;
 }

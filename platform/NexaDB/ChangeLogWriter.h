@@ -76,7 +76,11 @@ public:
                             Errorable* error = nullptr);
 
     // For a project made by copying another one, in one transaction: clears the copied
-    // server ids, server versions and pending entries, then records every row of the
-    // synchronised tables as to be sent (one entry each).
+    // pending entries, then recordEveryRow().
     static bool resetForCopiedProject(const LocalSqlDatabase* database, Errorable* error = nullptr);
+    // Within the caller's transaction: clears the server ids and versions of every row of the
+    // synchronised tables and records each row as to be sent (one update entry each, a table's
+    // in id order). Pending removals stay. A row without a unique id is left to ChangeMarks,
+    // which gives it one and records it.
+    static bool recordEveryRow(SqlSession* session, const LocalSqlDatabase* database, Errorable* error);
 };

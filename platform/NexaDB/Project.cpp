@@ -12,6 +12,7 @@
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
+#include "SqlSynchronizer.h"
 #include "SystemTables.h"
 #include "TrashLogManager.h"
 
@@ -455,8 +456,28 @@ bool Project::setNexaDBInformation(const NexaDBInformation& information, Errorab
 
 bool Project::detachFromServer(Errorable* error)
 {
-    if (mOpen && !NexaDBInformation::remove(mProjectDir, error))
-        return false;
+    if (mOpen) {
+        if (operationThreadRunning()) {
+            if (error)
+                error->setError(tr("A synchronisation is under way: wait for its end (or stop it), then detach the project."));
+            return false;
+        }
+        if (mThread && mThread->isRunning()) {
+            // A count gives way: its call is aborted.
+            mThread->requestInterruption();
+            mThread->wait();
+        }
+        // Forgotten first: still connected after a failure, the project sends its shop everything
+        // again at worst; detached with the former shop's bookkeeping, it would send a new one
+        // too little.
+        bool forgotten = false;
+        if (!SqlSynchronizer::startAfresh(mLocalDB, &forgotten, error))
+            return false;
+        if (forgotten)
+            LOG_STREAM(1) << "project " << mProjectDir << " detached: every row waits to be sent to its next shop";
+        if (!NexaDBInformation::remove(mProjectDir, error))
+            return false;
+    }
     mWebServiceSettings = WebServiceSettings();
     loadNexaDBInformation();
     return true;

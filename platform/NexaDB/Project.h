@@ -146,7 +146,11 @@ public:
     // does. False, with the reason in `error`, when no project is open or it can't be written.
     bool setNexaDBInformation(const NexaDBInformation& information, Errorable* error);
     // Forgets the project's server (the caller asked the user first): the shop on the server is
-    // left as it is. False, with the reason in `error`, when the information can't be removed.
+    // left as it is, and so are the project's data, but not what the project knew of that shop
+    // (SqlSynchronizer::startAfresh): the next shop it is installed on receives the whole
+    // project, the changes not yet sent included. A count of the synchronisation gives
+    // way; a synchronisation under way refuses the detach. False, with the reason in `error`,
+    // when it can't be done (nothing changed then).
     bool detachFromServer(Errorable* error);
 
     // The model's check-up before a synchronisation (false when no project is open).

@@ -435,10 +435,18 @@ const NetSqlTable* SqlSynchronizer::synchronisedTable(const QString& name) const
 
 bool SqlSynchronizer::ensureStateTable(SqlSession* session)
 {
+    return ensureStateTable(session, this);
+}
+
+bool SqlSynchronizer::ensureStateTable(SqlSession* session, Errorable* error)
+{
     QSqlQuery* query = session->prepared(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)").arg(STATE_TABLE),
-        this);
-    return query && SqlSession::exec(query, this, STATE_TABLE);
+        error);
+    if (!query || !SqlSession::exec(query, error, STATE_TABLE))
+        return false;
+    query->finish();
+    return true;
 }
 
 bool SqlSynchronizer::writeReceivedVersion(SqlSession* session, long long version)
@@ -521,10 +529,13 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
                                             : QStringLiteral(" WHERE ") + table->fieldUnid()->sqlName() + QStringLiteral(" NOT IN (")
                                                   + keep + QLatin1Char(')'));
     }
-    // The kept rows forget the removed rows they pointed at: the shop's values come with the receive.
+    // The kept rows forget the removed rows they pointed at, and any shop they came from: the
+    // shop's values come with the receive.
     for (const NetSqlTable* table : qAsConst(ordered)) {
         if (!fixed.contains(table->name()))
             continue;
+        statements << QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL")
+                          .arg(table->sqlName(), table->fieldServerId()->sqlName(), table->fieldVersionServer()->sqlName());
         for (const Field* key : table->foreignKeys()) {
             const NetSqlTable* target = model->getNsTable(key->foreignTableName());
             if (!target)
@@ -549,6 +560,63 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
 bool SqlSynchronizer::hasJoined(const LocalSqlDatabase* database)
 {
     return receivedVersion(database) > 0 || readState(database, STATE_REMOVALS_FROM, nullptr) > 0;
+}
+
+bool SqlSynchronizer::knowsAShop(SqlSession* session, const LocalSqlDatabase* database, bool& knows, Errorable* error)
+{
+    knows = false;
+    QStringList probes{QStringLiteral("SELECT 1 FROM %1 WHERE value <> 0 LIMIT 1").arg(STATE_TABLE)};
+    for (const NetSqlTable* table : database->base_modele()->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer())
+            continue;
+        probes << QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL OR %3 IS NOT NULL LIMIT 1")
+                      .arg(table->sqlName(), table->fieldServerId()->sqlName(), table->fieldVersionServer()->sqlName());
+    }
+    for (const QString& sql : qAsConst(probes)) {
+        QSqlQuery* probe = session->prepared(sql, error);
+        if (!probe)
+            return false;
+        QueryFinisher finisher(probe);
+        if (!SqlSession::exec(probe, error, QStringLiteral("server state")))
+            return false;
+        if (probe->next()) {
+            knows = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool SqlSynchronizer::startAfresh(const LocalSqlDatabase* database, bool* forgotten, Errorable* error)
+{
+    if (forgotten)
+        *forgotten = false;
+    if (!database || !database->base_modele()) {
+        if (error)
+            error->setError(tr("No project is open."));
+        return false;
+    }
+    TransactionSqlToken token(database);
+    SqlSession* session = writeSession(token, database, error);
+    if (!session)
+        return false;
+    // Made if missing, within the transaction (rolled back with it when nothing is to be forgotten).
+    if (!ensureStateTable(session, error))
+        return false;
+    bool knows = false;
+    if (!knowsAShop(session, database, knows, error))
+        return false;
+    if (!knows)
+        return true;
+    QSqlQuery* clear = session->prepared(QStringLiteral("DELETE FROM %1").arg(STATE_TABLE), error);
+    if (!clear || !SqlSession::exec(clear, error, STATE_TABLE))
+        return false;
+    clear->finish();
+    if (!ChangeLogWriter::recordEveryRow(session, database, error) || !token.commit(error))
+        return false;
+    if (forgotten)
+        *forgotten = true;
+    return true;
 }
 
 bool SqlSynchronizer::prepareToJoinAgain(const LocalSqlDatabase* database, int* droppedStockChanges, Errorable* error)
@@ -593,12 +661,8 @@ bool SqlSynchronizer::prepareToJoinAgain(const LocalSqlDatabase* database, int* 
         if (!SqlSession::exec(unmark, error, table->name()))
             return false;
     }
-    QSqlQuery* state = session->prepared(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)").arg(STATE_TABLE),
-        error);
-    if (!state || !SqlSession::exec(state, error, STATE_TABLE))
+    if (!ensureStateTable(session, error))
         return false;
-    state->finish();
     if (!writeState(session, STATE_LAST_VERSION, 0, error) || !writeState(session, STATE_REMOVALS_FROM, JOINING, error)
         || !writeState(session, STATE_REJOINING, 1, error) || !writeState(session, STATE_POSTED_STOCK, 0, error)
         || !token.commit(error))

@@ -248,6 +248,14 @@ public:
                                    Errorable* error = nullptr);
     // Whether the project holds rows received from a shop (a join of it is a join again).
     static bool hasJoined(const LocalSqlDatabase* database);
+    // For a project leaving the shop it synchronised with (detached, or installed on a host
+    // that does not hold that shop): forgets, in one transaction, all it knew of that shop (the
+    // server ids and versions of its rows, the received version and the other states of the
+    // exchange) and records every row of the synchronised tables as to be sent; its pending
+    // removals stay (a shop without the row removes nothing). The next send then gives a new
+    // shop the whole project, the changes not yet sent included. Nothing is done when the
+    // project knows no shop (`forgotten` false). False (nothing changed) on a failure.
+    static bool startAfresh(const LocalSqlDatabase* database, bool* forgotten = nullptr, Errorable* error = nullptr);
 
 signals:
     void datasChanged(const SqlSynchronizer::WrittenRows& written);
@@ -326,6 +334,7 @@ private:
     bool failRequest(SynchroDataInfos* infos);
     bool interrupted(SynchroDataInfos* infos);
     bool ensureStateTable(SqlSession* session);
+    static bool ensureStateTable(SqlSession* session, Errorable* error);
     bool writeReceivedVersion(SqlSession* session, long long version);
     static bool writeState(SqlSession* session, const QString& name, long long value, Errorable* error);
     // The session of the write transaction `token` began on `database`; null (error set) when
@@ -338,6 +347,10 @@ private:
     // removed with its document).
     bool removeUnreceived();
     static long long readState(const LocalSqlDatabase* database, const QString& name, Errorable* error);
+    // Whether `session`'s project holds anything of a shop: a state of the exchange (its table
+    // made before), or a row with a server id or version. False with `error` set when it can't
+    // be read.
+    static bool knowsAShop(SqlSession* session, const LocalSqlDatabase* database, bool& knows, Errorable* error);
 
     // Send.
     bool orderEntries(QVector<ChangeLogWriter::Entry>& entries);

@@ -1,6 +1,8 @@
 #include "ApplicationMenuNexadbUtils.h"
 
 #include "AuthenticationWidget.h"
+#include "BaseThreadSynchroGlobal.h"
+#include "ChangeLogWriter.h"
 #include "ConnexionWalletDialog.h"
 #include "ConnexionWalletManager.h"
 #include "Errorable.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+
+#include <climits>
 
 namespace {
 
@@ -128,9 +132,23 @@ void ApplicationMenuNexadbUtils::repairSystemFiles(QWidget* parent, Project* pro
         return;
     }
     const int sent = operation.uploadedFiles().size();
-    MessageBoxDravo::information(parent, QString(),
-                                 ApplicationMenuNexadbUtils::tr("The shop's system files are repaired: %n file(s) sent again.", nullptr, sent),
-                                 QMessageBox::Ok);
+    QString text = ApplicationMenuNexadbUtils::tr("The shop's system files are repaired: %n file(s) sent again.", nullptr, sent);
+    // The repair sends no data: what waits is told, and counted on the synchronisation tile.
+    long long waiting = 0;
+    if (ChangeLogWriter::countPending(project->activeLocalDB(), waiting) && waiting > 0) {
+        const int rows = int(qMin<long long>(waiting, INT_MAX));
+        text += QLatin1Char('\n')
+                + (operation.startedAfresh()
+                       ? ApplicationMenuNexadbUtils::tr("The shop held none of the project's data: all of it, %n row(s), waits "
+                                                        "to be sent and reaches the shop with the next synchronisation.",
+                                                        nullptr, rows)
+                       : ApplicationMenuNexadbUtils::tr("%n row(s) of the project's data wait to be sent: they reach the shop "
+                                                        "with the next synchronisation.",
+                                                        nullptr, rows));
+        if (project->threadSync())
+            project->threadSync()->computeDatasToSynchronize();
+    }
+    MessageBoxDravo::information(parent, QString(), text, QMessageBox::Ok);
 }
 
 void ApplicationMenuNexadbUtils::detachFromCloud(QWidget* parent, Project* project)

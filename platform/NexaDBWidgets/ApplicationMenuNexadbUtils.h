@@ -7,7 +7,8 @@
 // - wallet management: the saved server connections (ConnexionWalletDialog);
 // - server management: the shop server's pause (ServerManagementDialog);
 // - repair system files: the files of the server that differ from the program's (the host's
-//   manifest says which) sent again, with ServerInstallOperation;
+//   manifest says which) sent again, with ServerInstallOperation; no data are sent: the message
+//   counts the rows that wait for the next synchronisation;
 // - join: the join wizard (WizardJoinDialog), `questionDetach` asked first when connected;
 // - detach: forgets the project's server after a question (Project::detachFromServer).
 // Each action is added to `menu` and returned; its object name says which it is.

@@ -14,6 +14,7 @@
 #include "ServerStructureUpdate.h"
 #include "ServerTester.h"
 #include "SqlSynchroContext.h"
+#include "SqlSynchronizer.h"
 #include "WebServiceRequest.h"
 
 #include <QJsonDocument>
@@ -109,6 +110,8 @@ bool ServerInstallOperation::run()
     clearError();
     mUploaded.clear();
     mStructureDifferences.clear();
+    mShopWasInstalled = false;
+    mStartedAfresh = false;
     mCancel = false;
     if (!checkInputs())
         return false;
@@ -168,7 +171,7 @@ bool ServerInstallOperation::run()
     if (!updateSchema(ftp) || cancelled())
         return false;
 
-    if (!store())
+    if (!startAfreshUnlessSameShop() || !store())
         return false;
     emit progress(1.0);
     LOG_STREAM(1) << "shop installed at " << mSettings.publicFullAdress() << ", " << mUploaded.size() << " files sent";
@@ -282,6 +285,7 @@ bool ServerInstallOperation::install(const QString& token)
         return done(false);
     }
     // Installed before (a re-install, or a run after a crash): the same admin password goes on.
+    mShopWasInstalled = true;
     if (!callApi(http, QStringLiteral("login"), QJsonObject{{QStringLiteral("password"), mAdminPassword}}, answer, why)) {
         setError(why);
         return done(false);
@@ -312,6 +316,31 @@ bool ServerInstallOperation::updateSchema(FTPCurl& ftp)
     mStructureDifferences = update.differences();
     for (const StructureDifference& difference : update.pending())
         LOG_STREAM(2) << "shop's database differs from the model: " << difference.toString();
+    return true;
+}
+
+bool ServerInstallOperation::startAfreshUnlessSameShop()
+{
+    bool sameShop = false;
+    bool synchronising = false;
+    onProjectThread([&]() {
+        const NexaDBInformation known = mProject->nexaDBInformation();
+        sameShop = mShopWasInstalled && known.isConnectedToCloud() && known.shopUrl() == mSettings.publicFullAdress();
+        synchronising = mProject->operationThreadRunning();
+    });
+    if (sameShop)
+        return true;
+    if (synchronising) {
+        setError(tr("A synchronisation is under way: wait for its end (or stop it), then install the shop again."));
+        return false;
+    }
+    Errorable error;
+    if (!SqlSynchronizer::startAfresh(mProject->activeLocalDB(), &mStartedAfresh, &error)) {
+        setError(tr("The project could not be made ready to fill the new shop: %1").arg(error.errorMessage()));
+        return false;
+    }
+    if (mStartedAfresh)
+        LOG_STREAM(1) << "the shop at " << mSettings.publicFullAdress() << " is not the one the project knew: every row waits to be sent";
     return true;
 }
 

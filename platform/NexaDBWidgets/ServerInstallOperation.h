@@ -28,7 +28,11 @@
 //      a second run finishes and a newer model's tables and columns are added to an older
 //      shop with its rows kept; other differences are reported (structureDifferences(), and
 //      the log) and left as they are;
-//   8. store the connection in the project (NexaDBInformation: connexion id and address, no
+//   8. unless the host holds this project's shop (the project is installed at this address and
+//      the shop was there before this run), forget what the project knew of another shop
+//      (SqlSynchronizer::startAfresh): the whole project waits to be sent, and the next
+//      synchronisation fills the shop with it (startedAfresh());
+//   9. store the connection in the project (NexaDBInformation: connexion id and address, no
 //      secret).
 // Passwords and the token go to libcurl and the host only, never to a log.
 #include "CurlClient.h"
@@ -78,6 +82,9 @@ public:
     // What the last run found different between the model and the shop's database, applied
     // (the additive differences) or not.
     QList<StructureDifference> structureDifferences() const { return mStructureDifferences; }
+    // Whether the last run made the project forget another shop (step 8): the shop holds none of
+    // its data until the next synchronisation.
+    bool startedAfresh() const { return mStartedAfresh; }
 
     // True for an http(s) address with a host, no user, query or fragment, and a path of
     // letters, digits and "._~-/" without "." or ".." segment.
@@ -101,6 +108,7 @@ private:
     // Opens a web-service session with the admin password, kept for the requests that follow.
     void keepSession();
     bool updateSchema(FTPCurl& ftp);
+    bool startAfreshUnlessSameShop();
     bool store();
     bool cancelled();
     // The client joins those aborted by cancel() while it lives.
@@ -121,4 +129,6 @@ private:
     QJsonObject mSchemaPlan;
     QList<StructureDifference> mStructureDifferences;
     QString mDatabaseId;
+    bool mShopWasInstalled = false; // the host's shop was installed before this run
+    bool mStartedAfresh = false;
 };

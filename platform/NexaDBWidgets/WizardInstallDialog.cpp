@@ -1,11 +1,14 @@
 #include "WizardInstallDialog.h"
 
 #include "BaseThreadSynchroGlobal.h"
+#include "ChangeLogWriter.h"
 #include "ConnexionWalletDialog.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "Project.h"
 #include "UnattendedClose.h"
 #include "WizardSlideProgress.h"
+
+#include <climits>
 
 namespace {
 // The share of the overall bar that the install takes; the sending of the data has the rest.
@@ -50,6 +53,7 @@ void WizardInstallDialog::prepareWork()
     mDataSend = DataSend::NotStarted;
     mDataSendError.clear();
     mDataSendSkipped.clear();
+    mDataWaiting = 0;
     mOperation.reset(new ServerInstallOperation(connexion(), project(), password()));
     mOperation->setTesterConfig(mTesterConfig);
     mOperation->setTransferOptions(mOptions);
@@ -134,6 +138,11 @@ void WizardInstallDialog::onDataSent()
     if (synchronisation->lastRunSucceeded()) {
         mDataSend = DataSend::Sent;
         mDataSendSkipped = synchronisation->runFailedSteps();
+        Errorable error;
+        if (!ChangeLogWriter::countPending(project()->activeLocalDB(), mDataWaiting, &error)) {
+            mDataSendSkipped << error.errorMessage();
+            mDataWaiting = -1;
+        }
     } else if (synchronisation->lastRunInterrupted()) {
         mDataSend = DataSend::Stopped;
     } else {
@@ -151,8 +160,15 @@ QString WizardInstallDialog::finishText() const
     QString text;
     switch (mDataSend) {
     case DataSend::Sent:
-        text = tr("The shop is installed at %1 and holds the project's data.\nLater changes are sent with the "
-                  "synchronisation.").arg(address);
+        if (mDataWaiting == 0)
+            text = tr("The shop is installed at %1 and holds the project's data.\nLater changes are sent with the "
+                      "synchronisation.").arg(address);
+        else if (mDataWaiting > 0)
+            text = tr("The shop is installed at %1, but %n row(s) of the project's data are not on it yet: the next "
+                      "synchronisation sends them.", nullptr, int(qMin<long long>(mDataWaiting, INT_MAX))).arg(address);
+        else
+            text = tr("The shop is installed at %1, but whether it holds all of the project's data is not known: the "
+                      "next synchronisation sends what waits.").arg(address);
         if (!mDataSendSkipped.isEmpty())
             text += QLatin1Char('\n') + tr("Not done: %1. The next synchronisation tries again.")
                                             .arg(mDataSendSkipped.join(QStringLiteral("; ")));

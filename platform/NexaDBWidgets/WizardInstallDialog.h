@@ -5,7 +5,9 @@
 // stores the server in the project. The last step sends the shop's data with the project's own
 // synchronisation (Project::syncServer), its progress shown on the progress slide; stopped or
 // failed, the install stays done, the data wait for the next synchronisation and the finish
-// slide says so. The application gives its wording once at start-up.
+// slide says so. The finish slide says the shop holds the project's data only when no row of
+// the project is left to send; otherwise it counts them and says why. The application gives its
+// wording once at start-up.
 //
 //   WizardInstallDialog wizard(this);
 //   wizard.exec();
@@ -59,4 +61,5 @@ private:
     DataSend mDataSend = DataSend::NotStarted;
     QString mDataSendError;      // why the sending failed
     QStringList mDataSendSkipped; // steps of the synchronisation that failed while it went on
+    long long mDataWaiting = 0;   // rows of the project still to be sent once it ended
 };

@@ -57,6 +57,12 @@ WizardJoinDialog::~WizardJoinDialog()
     stopWork();
 }
 
+bool WizardJoinDialog::joinsOwnShop() const
+{
+    return mJoined.isConnectedToCloud()
+           && (mJoined.connexionId() == connexion().connexionId() || mJoined.shopUrl() == connexion().publicFullAdress());
+}
+
 bool WizardJoinDialog::runWork(QString& error)
 {
     QMetaObject::invokeMethod(progressSlide(), [this] {
@@ -92,8 +98,7 @@ bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& 
     const LocalSqlDatabase* database = project() ? project()->activeLocalDB() : nullptr;
     Errorable failure;
     // A project that holds this shop's rows joins it again: its pending changes are kept.
-    const bool again = database && SqlSynchronizer::hasJoined(database) && mJoined.isConnectedToCloud()
-                       && (mJoined.connexionId() == connexion().connexionId() || mJoined.shopUrl() == connexion().publicFullAdress());
+    const bool again = database && SqlSynchronizer::hasJoined(database) && joinsOwnShop();
     mDroppedStockChanges = 0;
     if (!database
         || !(again ? SqlSynchronizer::prepareToJoinAgain(database, &mDroppedStockChanges, &failure)

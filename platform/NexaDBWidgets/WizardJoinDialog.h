@@ -33,11 +33,16 @@ public:
     static CustomSettingNexaDBJoin customSettings();
 
 protected:
+    // Joining the shop the project is connected to again keeps the project connected (it joins
+    // again); joining another one detaches it first, all it knew of its former shop forgotten.
+    bool detachesBeforeWork() const override { return !joinsOwnShop(); }
     bool runWork(QString& error) override;
     bool finishWork(QString& error) override;
     QString finishText() const override;
 
 private:
+    // Whether the chosen connection is the project's own shop (the same connection or address).
+    bool joinsOwnShop() const;
     // Worker thread: replaces the project's data by the shop's.
     bool receiveShop(const WebServiceSettings& settings, QString& error);
 

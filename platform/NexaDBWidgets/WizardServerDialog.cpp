@@ -247,7 +247,7 @@ void WizardServerDialog::startWork()
     if (isWorking())
         return;
     mSucceeded = false;
-    if (mDetach && mProject && mProject->isConnectedToCloud()) {
+    if (mDetach && mProject && mProject->isConnectedToCloud() && detachesBeforeWork()) {
         Errorable error;
         if (!mProject->detachFromServer(&error)) {
             showFailure(error.errorMessage());

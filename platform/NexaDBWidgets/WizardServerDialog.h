@@ -80,6 +80,9 @@ protected:
     Project* project() const { return mProject; }
     QString password() const;
 
+    // Whether the project, connected and told to detach, is detached before the work (true by
+    // default; false keeps it connected, and what it knows of its shop, while the work runs).
+    virtual bool detachesBeforeWork() const { return true; }
     // GUI thread, before runWork().
     virtual void prepareWork() {}
     // Worker thread; false with `error` for the user.

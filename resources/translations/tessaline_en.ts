@@ -127,6 +127,20 @@
         <source>The server connection of the project can&apos;t be read from the wallet: %1</source>
         <translation>The server connection of the project can&apos;t be read from the wallet: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>The shop held none of the project&apos;s data: all of it, %n row(s), waits to be sent and reaches the shop with the next synchronisation.</source>
+        <translation>
+            <numerusform>The shop held none of the project&apos;s data: all of it, %n row, waits to be sent and reaches the shop with the next synchronisation.</numerusform>
+            <numerusform>The shop held none of the project&apos;s data: all of it, %n rows, waits to be sent and reaches the shop with the next synchronisation.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) of the project&apos;s data wait to be sent: they reach the shop with the next synchronisation.</source>
+        <translation>
+            <numerusform>%n row of the project&apos;s data waits to be sent: it reaches the shop with the next synchronisation.</numerusform>
+            <numerusform>%n rows of the project&apos;s data wait to be sent: they reach the shop with the next synchronisation.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ApplicationVersionChecker</name>
@@ -3803,6 +3817,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The project %1 can&apos;t be opened: %2</source>
         <translation>The project %1 can&apos;t be opened: %2</translation>
     </message>
+    <message>
+        <source>A synchronisation is under way: wait for its end (or stop it), then detach the project.</source>
+        <translation>A synchronisation is under way: wait for its end (or stop it), then detach the project.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectLock</name>
@@ -4364,6 +4382,14 @@ Remove it anyway?</translation>
         <source>The shop is already installed on this server with another admin password.</source>
         <translation>The shop is already installed on this server with another admin password.</translation>
     </message>
+    <message>
+        <source>A synchronisation is under way: wait for its end (or stop it), then install the shop again.</source>
+        <translation>A synchronisation is under way: wait for its end (or stop it), then install the shop again.</translation>
+    </message>
+    <message>
+        <source>The project could not be made ready to fill the new shop: %1</source>
+        <translation>The project could not be made ready to fill the new shop: %1</translation>
+    </message>
 </context>
 <context>
     <name>ServerManagementDialog</name>
@@ -4825,6 +4851,10 @@ Remove it anyway?</translation>
             <numerusform>%n row received from the shop waits for a row the shop did not send (first: %1 %2).</numerusform>
             <numerusform>%n rows received from the shop wait for a row the shop did not send (first: %1 %2).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
     </message>
 </context>
 <context>
@@ -6827,6 +6857,17 @@ The catalogue reaches the shop with the next synchronisation.</translation>
     <message>
         <source>The shop is installed at %1. You stopped the sending of its data: the catalogue reaches the shop with the next synchronisation.</source>
         <translation>The shop is installed at %1. You stopped the sending of its data: the catalogue reaches the shop with the next synchronisation.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The shop is installed at %1, but %n row(s) of the project&apos;s data are not on it yet: the next synchronisation sends them.</source>
+        <translation>
+            <numerusform>The shop is installed at %1, but %n row of the project&apos;s data is not on it yet: the next synchronisation sends it.</numerusform>
+            <numerusform>The shop is installed at %1, but %n rows of the project&apos;s data are not on it yet: the next synchronisation sends them.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The shop is installed at %1, but whether it holds all of the project&apos;s data is not known: the next synchronisation sends what waits.</source>
+        <translation>The shop is installed at %1, but whether it holds all of the project&apos;s data is not known: the next synchronisation sends what waits.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,8 @@
 #include "PauseWidget.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
+#include "ChangeLogWriter.h"
+#include "StockDataRecord.h"
 #include "ServerPasswordProvider.h"
 #include "SqlSynchronizer.h"
 #include "SynchroDataInfos.h"
@@ -41,6 +43,7 @@
 #include "WizardSlideFinish.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
+#include "LocalRows.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -341,14 +344,215 @@ private slots:
         QVERIFY(project->isConnectedToCloud());
     }
 
+    // A project moved to another shop fills it. Installed and synchronised on the first host, a
+    // few products changed and left waiting, then installed through the wizard (the detach
+    // question answered Yes) on a new host, or on that host again once its database was emptied,
+    // or by the library alone on a third host (not detached first): the new shop holds every row
+    // of the project at the version the desktop holds, the waiting changes included, its
+    // storefront lists the online products, a further synchronisation sends nothing, and the
+    // first host is left as it was.
+    void moveToAnotherShop_data()
+    {
+        QTest::addColumn<QString>("shop");
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<bool>("throughWizard");
+        QTest::newRow("new host") << "moveshop" << false << true;
+        QTest::newRow("same host, its database emptied") << "moveshop" << true << true;
+        QTest::newRow("by the library, not detached") << "libshop" << false << false;
+    }
+    void moveToAnotherShop()
+    {
+        QFETCH(QString, shop);
+        QFETCH(bool, emptied);
+        QFETCH(bool, throughWizard);
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->isConnectedToCloud());
+        const QStringList firstHost = shopRows("wizshop");
+        QVERIFY(firstHost.size() > 100);
+        QStringList names;
+        int stock = 0;
+        changeProductsLeftWaiting(QTest::currentDataTag(), names, stock);
+        QVERIFY(pendingRows() >= 4);
+        if (emptied) {
+            emptyShopDatabase(shop);
+        } else {
+            QString why;
+            QVERIFY2(mServers.makeShop(shop, shop, &mShops[shop], &why), qPrintable(why));
+            QVERIFY(ConnexionWalletManager().save(mShops[shop]));
+        }
+        const ServerSettings target = mShops.value(shop);
+
+        if (throughWizard) {
+            const QString finish = runWizardDetachingFirst<WizardInstallDialog>(target.connexionId());
+            QVERIFY2(finish.contains("holds the project's data"), qPrintable(finish + "\n" + mServers.apacheLog()));
+        } else {
+            ServerInstallOperation install(target, project, WIZARD_ADMIN_PASSWORD);
+            QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+            // The admin password joins the connection, as the wizard keeps it.
+            mShops[shop].setAdminPassword(WIZARD_ADMIN_PASSWORD);
+            QVERIFY(ConnexionWalletManager().save(mShops[shop]));
+            QVERIFY(install.startedAfresh());
+            QVERIFY(pendingRows() > 100);
+            QString why;
+            QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+        }
+        QCOMPARE(project->activeWebAppUrl(), target.publicFullAdress());
+        QCOMPARE(pendingRows(), 0LL);
+        verifyShopHoldsProject(shop);
+        const QStringList shopNames = mServers.database().rows("SELECT vc_128_loc_name FROM shop_product_loc", shop);
+        for (const QString& name : qAsConst(names))
+            QVERIFY2(shopNames.contains(name), qPrintable(name));
+        QCOMPARE(mServers.database().rows("SELECT s.int_stock_physical FROM shop_stock_prod s JOIN shop_product p ON "
+                                          "p.sqlid_reserved_id = s.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '"
+                                              + mStockUnid + "'", shop),
+                 QStringList{QString::number(stock)});
+        QString why;
+        const QStringList storefront = storefrontProductNames(target.publicFullAdress(), &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(storefront.size() >= 12);
+        QCOMPARE(storefront, onlineProductNames());
+        SqlSynchronizer further(project->activeLocalDB(), SqlSynchronizer::CONTEXT_WORKER_THREAD, project->webServiceSettings(),
+                                SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(further.receiveDatas(&infos) && further.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(further.sentRows(), 0);
+        QCOMPARE(shopRows("wizshop"), firstHost);
+    }
+
+    // Repair sends no data: its message counts the rows that wait, which the shop does not hold
+    // until the next synchronisation. On a shop whose database was emptied, it says the shop held
+    // none of the project's data, and the whole project waits.
+    void repairTellsWhatWaits_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("rows waiting") << false;
+        QTest::newRow("database emptied") << true;
+    }
+    void repairTellsWhatWaits()
+    {
+        QFETCH(bool, emptied);
+        const QString shop = QStringLiteral("libshop");
+        ProjectShop* project = ProjectShop::instance();
+        QCOMPARE(project->activeWebAppUrl(), mShops.value(shop).publicFullAdress());
+        QStringList names;
+        int stock = 0;
+        if (emptied)
+            emptyShopDatabase(shop);
+        else
+            changeProductsLeftWaiting(QTest::currentDataTag(), names, stock);
+        QString told;
+        bool missed = false;
+        onNextModal<QMessageBox>([&told](QMessageBox* box) {
+            told = box->text();
+            merchantClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }, &missed);
+        ApplicationMenuNexadbUtils::repairSystemFiles(nullptr, project);
+        QVERIFY(!missed);
+        const long long waiting = pendingRows();
+        QVERIFY2(told.contains("system files are repaired") && told.contains(QString::number(waiting) + " row"), qPrintable(told));
+        QCOMPARE(told.contains("held none of the project's data"), emptied);
+        if (emptied) {
+            QVERIFY(waiting > 100);
+            QCOMPARE(mServers.database().rows("SELECT COUNT(*) FROM shop_product", shop), QStringList{"0"});
+        } else {
+            QVERIFY(waiting >= 4);
+            const QStringList shopNames = mServers.database().rows("SELECT vc_128_loc_name FROM shop_product_loc", shop);
+            for (const QString& name : qAsConst(names))
+                QVERIFY2(!shopNames.contains(name), qPrintable(name));
+        }
+        // The next synchronisation sends them.
+        QString why;
+        QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+        QCOMPARE(pendingRows(), 0LL);
+        verifyShopHoldsProject(shop);
+    }
+
+    // The join wizard on a connected project, its detach question answered Yes. Joining the
+    // shop it is connected to joins it again: the project stays connected and its waiting
+    // changes reach the shop. Joining another shop leaves nothing of the former one behind: the
+    // project then holds the new shop's rows at its versions, a synchronisation sends nothing,
+    // and the former shop is left as it was.
+    void joinFromConnectedProject_data()
+    {
+        QTest::addColumn<QString>("shop");
+        QTest::newRow("its own shop") << "libshop";
+        QTest::newRow("another shop") << "wizshop";
+    }
+    void joinFromConnectedProject()
+    {
+        QFETCH(QString, shop);
+        ProjectShop* project = ProjectShop::instance();
+        const QString former = QStringLiteral("libshop");
+        QCOMPARE(project->activeWebAppUrl(), mShops.value(former).publicFullAdress());
+        const bool own = shop == former;
+        const QStringList formerRows = shopRows(former);
+        QStringList names;
+        int stock = 0;
+        changeProductsLeftWaiting(QTest::currentDataTag(), names, stock);
+        const QString id = own ? mShops.value(former).connexionId() : mConnexion.connexionId();
+        const QString finish = runWizardDetachingFirst<WizardJoinDialog>(id);
+        QVERIFY2(finish.contains("holds the shop's data"), qPrintable(finish));
+        QCOMPARE(project->nexaDBInformation().connexionId(), id);
+        QCOMPARE(pendingRows(), 0LL);
+        verifyShopHoldsProject(shop);
+        const QStringList shopNames = mServers.database().rows("SELECT vc_128_loc_name FROM shop_product_loc", shop);
+        for (const QString& name : qAsConst(names))
+            QCOMPARE(shopNames.contains(name), own);
+        SqlSynchronizer further(project->activeLocalDB(), SqlSynchronizer::CONTEXT_WORKER_THREAD, project->webServiceSettings(),
+                                SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(further.receiveDatas(&infos) && further.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(further.sentRows(), 0);
+        if (!own)
+            QCOMPARE(shopRows(former), formerRows);
+    }
+
+    // A row the new shop refuses (a name longer than its column, stored by an older version of
+    // the program): the wizard's last page does not say the shop holds the project's data, but
+    // counts what is not on it and says why, and the synchronisation tile counts it as waiting.
+    void finishCountsWhatWaits()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->isConnectedToCloud());
+        const LocalSqlDatabase* db = project->activeLocalDB();
+        const QString product = localRows(db, "SELECT MAX(sqlid_reserved_id) FROM product").value(0);
+        QSqlQuery legacy(db->database());
+        QVERIFY(legacy.exec(QStringLiteral("UPDATE product_loc SET vc_128_loc_name = '%1' WHERE sqlid_fk_product_id = %2")
+                                .arg(QString("Too long a name ").repeated(10), product)));
+        const NetSqlTable* texts = db->base_modele()->getNsTableLocalized(QStringLiteral("product"));
+        NetSqlRecord row(texts, db);
+        QVERIFY(row.load(localRows(db, "SELECT MIN(sqlid_reserved_id) FROM product_loc WHERE sqlid_fk_product_id = " + product)
+                             .value(0).toLongLong()));
+        setColumn(row, "txt_summary", "A summary");
+        QVERIFY(row.saveAndMarkAsUpdated());
+        ServerSettings target;
+        QString why;
+        QVERIFY2(mServers.makeShop("longshop", "longshop", &target, &why), qPrintable(why));
+        QVERIFY(ConnexionWalletManager().save(target));
+
+        const QString finish = runWizardDetachingFirst<WizardInstallDialog>(target.connexionId());
+        QCOMPARE(project->activeWebAppUrl(), target.publicFullAdress());
+        // Its texts in every language.
+        const long long refused = localRows(db, "SELECT COUNT(*) FROM product_loc WHERE LENGTH(vc_128_loc_name) > 128").value(0).toLongLong();
+        QVERIFY(refused > 0);
+        QCOMPARE(pendingRows(), refused);
+        QVERIFY2(!finish.contains("holds the project's data") && finish.contains(QString::number(refused) + " row")
+                     && finish.contains("the next synchronisation sends") && finish.contains("refused"),
+                 qPrintable(finish));
+        TM_TRY_COMPARE(project->threadSync()->countElementsToSend(), int(refused));
+        QVERIFY(mServers.database().rows("SELECT COUNT(*) FROM shop_product", "longshop").value(0).toInt() >= 12);
+    }
+
     // Detach asks; No keeps the server, Yes forgets it (the shop stays on its host).
     void detachAsksFirst()
     {
         ProjectShop* project = ProjectShop::instance();
+        const QString address = project->activeWebAppUrl();
+        QVERIFY(!address.isEmpty());
         QString asked;
         answerNextQuestion(QMessageBox::No, &asked);
         ApplicationMenuNexadbUtils::detachFromCloud(nullptr, project);
-        QVERIFY(asked.contains(mConnexion.publicFullAdress()));
+        QVERIFY(asked.contains(address));
         QVERIFY(project->isConnectedToCloud());
         answerNextQuestion(QMessageBox::Yes);
         ApplicationMenuNexadbUtils::detachFromCloud(nullptr, project);
@@ -618,6 +822,123 @@ private slots:
     }
 
 private:
+    // Runs the wizard W on the connected project as the merchant does: the detach question
+    // answered Yes, the wallet's connection `id` chosen, the admin password typed; then its last
+    // slide's text (its error for the error slide).
+    template <typename W>
+    QString runWizardDetachingFirst(const QString& id)
+    {
+        QString shown = QStringLiteral("the wizard did not open");
+        answerNextQuestion(QMessageBox::Yes);
+        onNextModal<W>([&](W* wizard) {
+            chooseConnexion(*wizard, id);
+            merchantClick(wizard->buttonNext(), Qt::LeftButton);
+            typePasswordAndRun(*wizard, WIZARD_ADMIN_PASSWORD);
+            shown = wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH ? wizard->finishSlide()->text()
+                                                                              : wizard->errorSlide()->errorString();
+            wizard->close();
+        });
+        W wizard(nullptr, ProjectShop::instance());
+        wizard.exec();
+        return shown;
+    }
+
+    // The synchronised tables of the project's model.
+    QList<const NetSqlTable*> synchronisedTables() const
+    {
+        QList<const NetSqlTable*> tables;
+        for (const NetSqlTable* table : ProjectShop::instance()->activeLocalDB()->base_modele()->nsTables()) {
+            if (table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer())
+                tables << table;
+        }
+        return tables;
+    }
+
+    // Each row of `table` as "unid, id on the shop, version, the unid of each row it points at",
+    // read on the shop `shop`, or, with an empty `shop`, on the project (its server id there).
+    QStringList tableRows(const NetSqlTable* table, const QString& shop)
+    {
+        const QString prefix = shop.isEmpty() ? QString() : QStringLiteral("shop_");
+        QStringList columns{"t.vc_64_reserved_unid", shop.isEmpty() ? "t.int_reserved_sync_id" : "t.sqlid_reserved_id",
+                            "t.int_reserved_version_server"};
+        for (const Field* key : table->foreignKeys()) {
+            const Table* parent = table->database()->getTable(key->foreignTableName());
+            columns << QStringLiteral("COALESCE((SELECT p.vc_64_reserved_unid FROM %1%2 p WHERE p.sqlid_reserved_id = t.%3), '-')")
+                           .arg(prefix, parent->sqlName(), key->sqlName());
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 t").arg(columns.join(", "), prefix, table->sqlName());
+        QStringList rows = shop.isEmpty() ? localRows(ProjectShop::instance()->activeLocalDB(), sql)
+                                          : mServers.database().rows(sql, shop);
+        rows.sort();
+        for (QString& row : rows)
+            row.prepend(table->sqlName() + '\t');
+        return rows;
+    }
+
+    // Every row of the synchronised tables on the shop `shop`.
+    QStringList shopRows(const QString& shop)
+    {
+        QStringList rows;
+        for (const NetSqlTable* table : synchronisedTables())
+            rows << tableRows(table, shop);
+        return rows;
+    }
+
+    // Table by table, the shop `shop` holds the project's rows, each at the version the project
+    // holds, pointing at the same rows.
+    void verifyShopHoldsProject(const QString& shop)
+    {
+        int rows = 0;
+        for (const NetSqlTable* table : synchronisedTables()) {
+            const QStringList local = tableRows(table, QString());
+            QCOMPARE(tableRows(table, shop), local);
+            rows += local.size();
+        }
+        QVERIFY(rows > 100);
+    }
+
+    // Drops every table of the shop's database, as a host's panel empties it.
+    void emptyShopDatabase(const QString& shop)
+    {
+        QStringList statements{"SET FOREIGN_KEY_CHECKS = 0"};
+        for (const QString& table : mServers.database().rows("SHOW TABLES", shop))
+            statements << "DROP TABLE `" + table + "`";
+        QString why;
+        QVERIFY2(statements.size() > 20 && mServers.database().runStatements(statements, shop, &why), qPrintable(why));
+    }
+
+    // Three products renamed (their new names in `names`) and the stock of the first one raised
+    // by 5 (the stock expected in `stock`), as the editors save them: left waiting.
+    void changeProductsLeftWaiting(const QString& tag, QStringList& names, int& stock)
+    {
+        const LocalSqlDatabase* db = ProjectShop::instance()->activeLocalDB();
+        const NetSqlTable* texts = db->base_modele()->getNsTableLocalized(QStringLiteral("product"));
+        const QStringList ids = localRows(db, "SELECT sqlid_reserved_id FROM product ORDER BY sqlid_reserved_id LIMIT 3");
+        QCOMPARE(ids.size(), 3);
+        for (const QString& id : ids) {
+            NetSqlRecord row(texts, db);
+            QVERIFY(row.load(localRows(db, "SELECT MIN(sqlid_reserved_id) FROM product_loc WHERE sqlid_fk_product_id = " + id)
+                                 .value(0).toLongLong()));
+            names << QStringLiteral("Moved %1 %2").arg(tag, id);
+            setColumn(row, "vc_128_loc_name", names.last());
+            QVERIFY(row.saveAndMarkAsUpdated());
+        }
+        StockDataRecord record;
+        record.init(db, StockDataRecord::TYPE_STOCK_PRODUCT);
+        record.retrieveValues(NetSqlId(ids.first().toLongLong()));
+        stock = record.initialStock() + 5;
+        QVERIFY(record.computeDeltaStock(stock));
+        QVERIFY(record.saveAndMarkAsUpdated(NetSqlId(ids.first().toLongLong())));
+        mStockUnid = localRows(db, "SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = " + ids.first()).value(0);
+    }
+
+    long long pendingRows() const
+    {
+        long long count = -1;
+        ChangeLogWriter::countPending(ProjectShop::instance()->activeLocalDB(), count);
+        return count;
+    }
+
     // One column of a query on the open project, sorted.
     QStringList localColumn(const QString& sql) const
     {
@@ -634,6 +955,8 @@ private:
     QTemporaryDir mDir;
     ShopServerFixture mServers;
     ServerSettings mConnexion;
+    QMap<QString, ServerSettings> mShops; // the shops a project moved to, by name
+    QString mStockUnid;                   // the product whose stock was changed last
 };
 
 TM_REGISTER_TEST(TestServerWizards);
