@@ -10,6 +10,7 @@
 class Errorable;
 class LocalSqlDatabase;
 class NetSqlDatabase;
+class SqlSession;
 
 // The changes another program makes to the rows the synchronisation sends, recorded for it.
 //
@@ -36,6 +37,10 @@ class ChangeMarks
 {
 public:
     static constexpr const char* TABLE = "changes_to_record";
+    // Rows only this program's uncommitted transactions hold: while one does, the file's triggers
+    // leave its writes alone (beginOwnWrites()); the check of a key change another program makes
+    // inserts one, which this program's connections never keep.
+    static constexpr const char* OWN_WRITES = "own_writes";
     // The marks of the opening's parts, and of the worker's (shorter: the program's own writes
     // wait for them).
     static constexpr int OPENING_PART = 20000;
@@ -57,9 +62,14 @@ public:
     // marks of its own writes off; none when the model has no synchronised table. Run once the
     // table exists (makeTriggers()).
     static QStringList connectionTriggers(const NetSqlDatabase* model);
-    // Gives `db` that trigger at once when the file has the table (an opening's connection,
+    // Gives `db` those triggers at once when the file has the tables (an opening's connection,
     // before it writes); false when it can't.
     static bool takeOwnMarksOff(const QSqlDatabase& db);
+    // In the transaction just begun on `session`: the file's triggers skip its writes (cheaper
+    // than taking each mark off). False when the file can't (no such table): the marks are then
+    // taken off one by one. endOwnWrites() runs before its commit: the row is never committed.
+    static bool beginOwnWrites(SqlSession* session);
+    static bool endOwnWrites(SqlSession* session, Errorable* error);
 
     // Records the marks left on the calling thread's connection to `database`, parts of at most
     // `part` marks each in a transaction of its own, until none is left or `stop` says so;
