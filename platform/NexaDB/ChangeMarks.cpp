@@ -15,11 +15,13 @@
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -724,11 +726,35 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         first = false;
         return stop && stop();
     };
-    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop()))
+    // Whether the merchant was told of a recording that failed, told again once one records.
+    static std::atomic<bool> failed {false};
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop())) {
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
-    if (recorded <= 0)
+        failed = true;
+        emit GlobalNexaDBEventDispatcher::instance()->outsideChangesNotRecorded(notRecordedMessage(error.errorMessage()));
+        return;
+    }
+    if (recorded <= 0 && !failed.exchange(false))
         return;
     LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
     if (!(stop && stop()))
         emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
+}
+
+bool ChangeMarks::isDiskFull(const QString& problem)
+{
+    return problem.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+}
+
+QString ChangeMarks::notRecordedMessage(const QString& problem)
+{
+    if (isDiskFull(problem))
+        return QCoreApplication::translate("ChangeMarks",
+                                           "The disk holding the project is full: the changes another program made to "
+                                           "the project's file can't be recorded for the shop. Free some space on it: "
+                                           "nothing is lost, they are recorded as soon as there is room.");
+    return QCoreApplication::translate("ChangeMarks",
+                                       "The changes another program made to the project's file can't be recorded for "
+                                       "the shop yet (%1). Nothing is lost: they are tried again every few seconds.")
+        .arg(problem);
 }

@@ -86,6 +86,13 @@ public:
     // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded) unless
     // `stop` says the project is closing; `written` (when given) gets the rows recorded, for the
     // worker to tell the windows once its pass is done.
+    // A recording that fails is told to the merchant in words (GlobalNexaDBEventDispatcher::
+    // outsideChangesNotRecorded) and tried again at the worker's next look; the next that records
+    // tells outsideChangesRecorded.
     static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop,
                                 WrittenRows* written = nullptr);
+    // Whether `problem`, an SQLite error's text, says the disk is full.
+    static bool isDiskFull(const QString& problem);
+    // What the merchant is told of a recording that failed with `problem`.
+    static QString notRecordedMessage(const QString& problem);
 };

@@ -45,10 +45,18 @@ namespace {
 
 void report(Errorable* error, LocalSqlDatabase::OpenError code, const QString& message)
 {
-    if (error)
-        error->setError(code, message);
-    else
+    if (!error) {
         LOG_STREAM(2) << message;
+        return;
+    }
+    // SQLite's words for a full disk, told as the merchant can act on them.
+    if (ChangeMarks::isDiskFull(message)) {
+        LOG_STREAM(2) << message;
+        error->setError(code, LocalSqlDatabase::tr("The disk holding the project is full: free some space on it, then open "
+                                                   "the project again. Nothing was lost or half-written."));
+        return;
+    }
+    error->setError(code, message);
 }
 
 const QStringList SIDE_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};

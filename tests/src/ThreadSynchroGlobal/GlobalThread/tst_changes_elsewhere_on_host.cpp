@@ -15,11 +15,14 @@
 #include "DashboardWidget.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
+#include "Errorable.h"
+#include "FormDeclinaison.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "HTTPCurl.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
@@ -47,6 +50,8 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
     void writtenElsewhereReachesTheShop_data();
     void writtenElsewhereReachesTheShop();
+    void keysStayTheShops_data();
+    void keysStayTheShops();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -66,6 +71,9 @@ private:
     // The storefront home page's prices by product name.
     QHash<QString, QString> storefront(QString* why) const;
     long long localId(const QString& sql) const;
+    // The unids of every synchronised table, one line a table, on the host and on the desktop.
+    QStringList hostUnids();
+    QStringList localUnids() const;
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
@@ -302,6 +310,138 @@ void TestChangesElsewhereOnHost::writtenElsewhereReachesTheShop()
                          .arg(products->sqlName(), products->fieldId()->sqlName())
                          .arg(removed)),
              0LL);
+}
+
+QStringList TestChangesElsewhereOnHost::hostUnids()
+{
+    const NetSqlDatabase* model = db()->base_modele();
+    const QString product = model->getNsTable(TableProduct::TABLE_NAME)->sqlName();
+    const QString prefix = mServers.database()
+                               .rows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                                    "table_schema = '%1' AND table_name LIKE '%\\_%2'")
+                                         .arg(ELSEWHERE_HOST_FOLDER, product))
+                               .value(0)
+                               .chopped(product.size());
+    QStringList tables;
+    for (const NetSqlTable* table : model->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QStringList unids = mServers.database().rows(QStringLiteral("SELECT %1 FROM %2%3")
+                                                         .arg(table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT), prefix,
+                                                              table->sqlName(NetSqlManager::SERVER_DB_FORMAT)),
+                                                     ELSEWHERE_HOST_FOLDER);
+        unids.sort();
+        tables << table->name() + QStringLiteral(": ") + unids.join(QLatin1Char(' '));
+    }
+    return tables;
+}
+
+QStringList TestChangesElsewhereOnHost::localUnids() const
+{
+    QStringList tables;
+    for (const NetSqlTable* table : db()->base_modele()->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QSqlQuery query(db()->database());
+        QStringList unids;
+        if (query.exec(QStringLiteral("SELECT %1 FROM %2").arg(table->fieldUnid()->sqlName(), table->sqlName()))) {
+            while (query.next())
+                unids << query.value(0).toString();
+        }
+        unids.sort();
+        tables << table->name() + QStringLiteral(": ") + unids.join(QLatin1Char(' '));
+    }
+    return tables;
+}
+
+void TestChangesElsewhereOnHost::keysStayTheShops_data()
+{
+    // The shell's statements: %1 a product's id, %2 its unid, %3 another product's id, %4 its
+    // unid, %5 a product with combinations and texts.
+    QTest::addColumn<QString>("sql");
+    // Refused by the file (its words in the shell's error), else written.
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("whileOpen");
+    const QString keys = QStringLiteral("keys the shop knows it by");
+    QTest::newRow("unique id changed") << "UPDATE product SET vc_64_reserved_unid = 'changed' WHERE sqlid_reserved_id = %1;"
+                                       << keys << true;
+    QTest::newRow("unique ids swapped") << "BEGIN; UPDATE product SET vc_64_reserved_unid = 'swap' WHERE sqlid_reserved_id = %1; "
+                                           "UPDATE product SET vc_64_reserved_unid = '%2' WHERE sqlid_reserved_id = %3; "
+                                           "UPDATE product SET vc_64_reserved_unid = '%4' WHERE sqlid_reserved_id = %1; COMMIT;"
+                                        << keys << true;
+    QTest::newRow("unique id taken by INSERT OR REPLACE")
+        << "INSERT OR REPLACE INTO product (vc_32_reference, vc_64_reserved_unid) VALUES ('new', '%2');"
+        << "another row has this unique id" << false;
+    QTest::newRow("UPDATE OR REPLACE of an id")
+        << "UPDATE OR REPLACE product SET sqlid_reserved_id = %1 WHERE sqlid_reserved_id = %3;" << keys << true;
+    QTest::newRow("unique index dropped, a unique id doubled, project closed")
+        << "DROP INDEX uidx_product_vc_64_reserved_unid; DROP TRIGGER product_change_keys; "
+           "UPDATE product SET vc_64_reserved_unid = '%4' WHERE sqlid_reserved_id = %1;"
+        << QString() << false;
+    QTest::newRow("a product removed by its row alone, project open")
+        << "DELETE FROM product WHERE sqlid_reserved_id = %5;" << QString() << true;
+    QTest::newRow("a product removed by its row alone, project closed")
+        << "DELETE FROM product WHERE sqlid_reserved_id = %5;" << QString() << false;
+    QTest::newRow("a value written again") << "UPDATE product SET vc_32_reference = vc_32_reference;" << QString() << true;
+}
+
+// Whatever another program writes to the keys, one synchronisation later the shop holds the
+// desktop's rows, each once, none pointing at nothing; what the file refuses changes nothing, a
+// value written again is not sent.
+void TestChangesElsewhereOnHost::keysStayTheShops()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, refusal);
+    QFETCH(bool, whileOpen);
+    const long long first = saveProduct(QStringLiteral("First ") + QTest::currentDataTag(), 11);
+    const long long second = saveProduct(QStringLiteral("Second ") + QTest::currentDataTag(), 22);
+    // A product with its texts and two combinations.
+    const long long full = saveProduct(QStringLiteral("Full ") + QTest::currentDataTag(), 33);
+    QVERIFY(first > 0 && second > 0 && full > 0);
+    for (int i = 0; i < 2; ++i) {
+        NetSqlRecord combination(db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), db());
+        combination.setValue(QStringLiteral("fk_product_id"), full);
+        combination.setValue(FormDeclinaison::F_IS_DEFAULT, i == 0);
+        Errorable error;
+        QVERIFY2(combination.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
+    }
+    QString why;
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostUnids(), localUnids());
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString unidOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                               .arg(products->fieldUnid()->sqlName(), products->sqlName(), products->fieldId()->sqlName());
+    const auto unid = [this, &unidOf](long long id) {
+        QSqlQuery query(db()->database());
+        return query.exec(unidOf.arg(id)) && query.next() ? query.value(0).toString() : QString();
+    };
+    const QString secondUnid = unid(second);
+    sql.replace(QStringLiteral("%1"), QString::number(first))
+        .replace(QStringLiteral("%2"), unid(first))
+        .replace(QStringLiteral("%3"), QString::number(second))
+        .replace(QStringLiteral("%4"), unid(second))
+        .replace(QStringLiteral("%5"), QString::number(full));
+    const QString file = db()->filePath();
+    if (!whileOpen)
+        ProjectShop::instance()->closeProject();
+    const bool written = runShell(file, QStringLiteral("PRAGMA busy_timeout = 20000;\n") + sql, &why);
+    QVERIFY2(written == refusal.isEmpty(), qPrintable(why));
+    QVERIFY2(why.contains(refusal), qPrintable(why));
+    if (!whileOpen)
+        QVERIFY2(ProjectShop::instance()->openProject(QFileInfo(file).absolutePath(), false, nullptr),
+                 qPrintable(ProjectShop::instance()->errorMessage()));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    long long pending = 0;
+    QVERIFY(ChangeLogWriter::countPending(db(), pending));
+    if (!refusal.isEmpty() || sql.contains(QStringLiteral("= vc_32_reference")))
+        QCOMPARE(pending, 0LL);
+    QVERIFY(danglingRowsOfOpenProject().isEmpty());
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostUnids(), localUnids());
+    QCOMPARE(hostPrices(), localPrices());
+    // The product nobody touched kept its unique id.
+    if (sql.contains(QStringLiteral("DROP INDEX")))
+        QVERIFY(unid(second) == secondUnid && unid(first) != secondUnid);
 }
 
 TM_REGISTER_TEST(TestChangesElsewhereOnHost);
