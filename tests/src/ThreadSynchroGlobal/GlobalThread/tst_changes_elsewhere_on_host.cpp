@@ -24,11 +24,13 @@
 #include "ProjectShop.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "TransactionSqlToken.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +54,8 @@ private slots:
     void writtenElsewhereReachesTheShop();
     void keysStayTheShops_data();
     void keysStayTheShops();
+    void writtenDuringASynchronisation_data();
+    void writtenDuringASynchronisation();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -75,6 +79,8 @@ private:
     QStringList hostUnids();
     QStringList localUnids() const;
 
+    // The products the runs of writtenDuringASynchronisation() write, made by its first.
+    long long mFirstOfMany = -1;
     QTemporaryDir mDir;
     ShopServerFixture mServers;
     ServerSettings mSettings;
@@ -442,6 +448,62 @@ void TestChangesElsewhereOnHost::keysStayTheShops()
     // The product nobody touched kept its unique id.
     if (sql.contains(QStringLiteral("DROP INDEX")))
         QVERIFY(unid(second) == secondUnid && unid(first) != secondUnid);
+}
+
+void TestChangesElsewhereOnHost::writtenDuringASynchronisation_data()
+{
+    QTest::addColumn<int>("run");
+    // Runs alike: a unique id changed while its row waits to be sent doubled a product once in
+    // a few runs.
+    for (int run = 1; run <= 3; ++run)
+        QTest::newRow(qPrintable(QStringLiteral("run %1").arg(run))) << run;
+}
+
+// While a synchronisation sends many products, another program raises their prices and tries to
+// change unique ids: refused, and after one more synchronisation the shop holds the desktop's
+// products, each once, at the desktop's prices.
+void TestChangesElsewhereOnHost::writtenDuringASynchronisation()
+{
+    QFETCH(int, run);
+    // Enough for the send to take several batches (the on-host size stays small for CI).
+    const int many = 1500;
+    if (mFirstOfMany < 0) {
+        TransactionSqlToken token(db());
+        for (int i = 0; i < many; ++i) {
+            const long long id = saveProduct(QStringLiteral("Many %1").arg(i), 10 + i % 50);
+            QVERIFY(id > 0);
+            if (i == 0)
+                mFirstOfMany = id;
+        }
+        QVERIFY(token.commit());
+    }
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString ofMany = QStringLiteral(" WHERE %1 >= %2").arg(products->fieldId()->sqlName()).arg(mFirstOfMany);
+    const QString raise = QStringLiteral("UPDATE %1 SET %2 = %2 + %3").arg(products->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName());
+    QString why;
+    const QString file = db()->filePath();
+    // Every product waits to be sent.
+    QVERIFY2(runShell(file, QStringLiteral("PRAGMA busy_timeout = 20000;\n") + raise.arg(run) + ofMany + QLatin1Char(';'), &why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
+    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
+    QVERIFY(ProjectShop::instance()->syncServer());
+    QVERIFY2(runShell(file, QStringLiteral("PRAGMA busy_timeout = 60000;\n") + raise.arg(0.25) + ofMany + QLatin1Char(';'), &why),
+             qPrintable(why));
+    const QString unids = QStringLiteral("PRAGMA busy_timeout = 60000;\nUPDATE %1 SET %2 = 'during-%3-' || %4%5 AND %4 % 400 = 0;")
+                              .arg(products->sqlName(), products->fieldUnid()->sqlName())
+                              .arg(run)
+                              .arg(products->fieldId()->sqlName(), ofMany);
+    QVERIFY(!runShell(file, unids, &why));
+    QVERIFY2(why.contains(QStringLiteral("keys the shop knows it by")), qPrintable(why));
+    QVERIFY(finished.wait(300000) || !finished.isEmpty());
+    synchro->wait();
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(localId(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE 'during-%'").arg(products->sqlName(), products->fieldUnid()->sqlName())),
+             0LL);
+    QCOMPARE(hostUnids(), localUnids());
+    QCOMPARE(hostPrices(), localPrices());
 }
 
 TM_REGISTER_TEST(TestChangesElsewhereOnHost);
