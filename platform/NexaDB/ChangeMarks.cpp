@@ -734,9 +734,11 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         emit GlobalNexaDBEventDispatcher::instance()->outsideChangesNotRecorded(notRecordedMessage(error.errorMessage()));
         return;
     }
-    if (recorded <= 0 && !failed.exchange(false))
+    const bool told = failed.exchange(false);
+    if (recorded <= 0 && !told)
         return;
-    LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
+    if (recorded > 0)
+        LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
     if (!(stop && stop()))
         emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
 }

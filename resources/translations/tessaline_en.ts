@@ -1914,6 +1914,10 @@ Please read the following advice.</translation>
         <source>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</source>
         <translation>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</translation>
     </message>
+    <message>
+        <source>This product was changed outside this window (by another program or a synchronisation) while you edited it: what is shown is not what is saved. Save writes what is shown; close without saving and open the product again to see what is saved.</source>
+        <translation>This product was changed outside this window (by another program or a synchronisation) while you edited it: what is shown is not what is saved. Save writes what is shown; close without saving and open the product again to see what is saved.</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionClientsCommandes</name>

@@ -17,17 +17,23 @@
 #include "DocumentProduct.h"
 #include "Errorable.h"
 #include "FormDeclinaison.h"
+#include "FrameEditOneProduct.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "HTTPCurl.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeys.h"
+#include "SystemTables.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WidgetGlobalWarning.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -56,6 +62,8 @@ private slots:
     void keysStayTheShops();
     void writtenDuringASynchronisation_data();
     void writtenDuringASynchronisation();
+    void openEditorFollowsAnotherProgram();
+    void recordingThatFailsIsToldAndTriedAgain();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -504,6 +512,90 @@ void TestChangesElsewhereOnHost::writtenDuringASynchronisation()
              0LL);
     QCOMPARE(hostUnids(), localUnids());
     QCOMPARE(hostPrices(), localPrices());
+}
+
+// A product editor open while another program renames its product shows the new name; once the
+// merchant edits it, a rename elsewhere leaves the merchant's values and says so.
+void TestChangesElsewhereOnHost::openEditorFollowsAnotherProgram()
+{
+    const long long id = saveProduct(QStringLiteral("Editor follows"), 10);
+    QVERIFY(id > 0);
+    const NetSqlTableLocalized* texts = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const QString rename = QStringLiteral("PRAGMA busy_timeout = 20000;\nUPDATE %1 SET %2 = '%4' WHERE %3 = %5;")
+                               .arg(texts->sqlName(), texts->getField(FormProduct::F_LOC_NAME)->sqlName(),
+                                    texts->fieldMainId()->sqlName());
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+    auto* reference = frame.findChild<QLineEdit*>(QStringLiteral("edit_reference"));
+    QVERIFY(name && reference && name->isVisible() && reference->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Editor follows"));
+    QString why;
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Renamed elsewhere")).arg(id), &why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("Renamed elsewhere"), 20000);
+    QVERIFY(!frame.buttonSave()->isEnabled());
+
+    reference->setFocus();
+    QTest::keyClicks(reference, QStringLiteral("REF-9"));
+    QVERIFY(frame.buttonSave()->isEnabled());
+    const auto told = [&frame] {
+        for (QLabel* label : frame.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("changed outside this window")))
+                return true;
+        }
+        return false;
+    };
+    // Another product renamed: nothing to say.
+    const long long other = saveProduct(QStringLiteral("Another one"), 12);
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Another, renamed")).arg(other), &why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    QTest::qWait(2 * MarkedKeysWorker::LOOK_EVERY_MS);
+    QVERIFY(!told());
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Renamed again")).arg(id), &why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    QCOMPARE(name->text(), QStringLiteral("Renamed elsewhere"));
+    QCOMPARE(reference->text(), QStringLiteral("REF-9"));
+}
+
+// The disk fills while another program's change waits to be recorded (SQLite's error, raised by
+// the file: a disk can't be filled here): the dashboard tells the merchant in words; once there is
+// room again it is recorded at the next try, the banner goes, and one synchronisation later the
+// shop has it.
+void TestChangesElsewhereOnHost::recordingThatFailsIsToldAndTriedAgain()
+{
+    const long long id = saveProduct(QStringLiteral("Disk full"), 10);
+    QVERIFY(id > 0);
+    QString why;
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    DashboardWidget dashboard;
+    dashboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
+    auto* banner = dashboard.findChild<WidgetGlobalWarning*>();
+    QVERIFY(banner && !banner->isMessageVisible());
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString log = db()->base_modele()->getTable(TableChangeLog::TABLE_NAME)->sqlName();
+    QVERIFY2(runShell(db()->filePath(),
+                      QStringLiteral("PRAGMA busy_timeout = 20000;\nCREATE TRIGGER disk_full BEFORE INSERT ON %1 BEGIN "
+                                     "SELECT RAISE(ABORT, 'database or disk is full'); END;\nUPDATE %2 SET %3 = 44 WHERE %4 = %5;")
+                          .arg(log, products->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName(),
+                               products->fieldId()->sqlName())
+                          .arg(id),
+                      &why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isMessageVisible(), 20000);
+    QVERIFY2(banner->message().contains(QStringLiteral("disk holding the project is full")), qPrintable(banner->message()));
+    QVERIFY(banner->message().contains(QStringLiteral("nothing is lost")));
+    QCOMPARE(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 1LL);
+    QVERIFY2(runShell(db()->filePath(), QStringLiteral("PRAGMA busy_timeout = 20000;\nDROP TRIGGER disk_full;"), &why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!banner->isMessageVisible(), 20000);
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostPrices(), localPrices());
+    QCOMPARE(hostPrices().value(localPrices().key(44)), 44.0);
 }
 
 TM_REGISTER_TEST(TestChangesElsewhereOnHost);
