@@ -840,7 +840,6 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
         }
     }
     setKeyTriggers(triggers);
-    mSkipsOwnWrites = !ChangeMarks::connectionTriggers(mModel).isEmpty();
     if (!triggers.isEmpty())
         mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
     return true;
@@ -856,6 +855,9 @@ bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
+    // From now on the transactions of every connection, the recording's below included, leave
+    // the marks and the check of keys alone.
+    mSkipsOwnWrites = !ChangeMarks::connectionTriggers(mModel).isEmpty();
     if (marked == 0)
         return true;
     long long recorded = 0;

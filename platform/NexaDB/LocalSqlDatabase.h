@@ -128,7 +128,7 @@ public:
     // up to date.
     QStringList keyTriggers() const;
     // Whether the file's change marks skip the writes of this program's transactions
-    // (ChangeMarks::beginOwnWrites()): its connections have the triggers for it.
+    // (ChangeMarks::beginOwnWrites()): once updateSchema() made the marks' tables.
     bool skipsOwnWrites() const { return mSkipsOwnWrites.load(); }
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).

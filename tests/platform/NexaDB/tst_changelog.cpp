@@ -869,15 +869,22 @@ void TestChangeLog::removalElsewhereTakesItsDependants()
 
 void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere_data()
 {
-    removalElsewhereTakesItsDependants_data();
+    QTest::addColumn<bool>("whileOpen");
+    // Whether the first product takes the other's unique id, or the other takes one of its own
+    // with as many categories written beside it as the opening records on a worker.
+    QTest::addColumn<bool>("doubled");
+    QTest::newRow("doubled, project closed") << false << true;
+    QTest::newRow("doubled, project open") << true << true;
+    QTest::newRow("changed, many marks, project closed") << false << false;
 }
 
 // Another program that dropped the unique index and the refusal doubles a product's unique id on
-// another product: the product nobody touched keeps it, the other gets back its own, and the
-// opening gives the file its index again.
+// another product (or changes one): the product nobody touched keeps its own, the other gets back
+// its own, and the opening gives the file its index and its refusal again.
 void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere()
 {
     QFETCH(bool, whileOpen);
+    QFETCH(bool, doubled);
     ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     const long long other = f.insert("product", {{"reference", "P-2"}});
@@ -892,17 +899,22 @@ void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere()
         f.db->close();
     // The lower id takes the doubled unid: the first by id is not the one to keep.
     QVERIFY(f.product < other);
-    QCOMPARE(elsewhere(f, {"DROP INDEX uidx_product_vc_64_reserved_unid", "DROP TRIGGER product_change_keys",
+    const long long written = doubled ? f.product : other;
+    QStringList statements{"DROP INDEX uidx_product_vc_64_reserved_unid", "DROP TRIGGER product_change_keys",
                            "DROP TRIGGER product_change_replace",
                            QString("UPDATE product SET vc_64_reserved_unid = '%1' WHERE sqlid_reserved_id = %2")
-                               .arg(otherUnid)
-                               .arg(f.product)}),
-             QString());
-    Errorable error;
-    if (whileOpen) {
+                               .arg(doubled ? otherUnid : QString("changed-elsewhere"))
+                               .arg(written)};
+    if (!doubled)
+        statements << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                      "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n";
+    QCOMPARE(elsewhere(f, statements), QString());
+    if (whileOpen)
         QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
-        f.db->close();
-    }
+    // Opened anew, as by the next start of the program.
+    f.db->close();
+    f.db.reset(new LocalSqlDatabase(f.dir.filePath("shop.db"), &f.model));
+    Errorable error;
     QVERIFY2(f.db->open(false, &error) && f.db->updateSchema(&error), qPrintable(error.errorMessage()));
     QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
     QCOMPARE(unidOf(other), otherUnid);
@@ -911,8 +923,8 @@ void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere()
                       "'product_change_keys', 'product_change_replace')").toInt(),
              3);
     const LogByRow log = f.log();
-    QCOMPARE(log.value(qMakePair(QString("product"), f.product)).unid, productUnid);
-    QVERIFY(!log.contains(qMakePair(QString("product"), other)));
+    QCOMPARE(log.value(qMakePair(QString("product"), written)).unid, written == f.product ? productUnid : otherUnid);
+    QVERIFY(!log.contains(qMakePair(QString("product"), written == f.product ? other : f.product)));
 }
 
 TM_REGISTER_TEST(TestChangeLog);
