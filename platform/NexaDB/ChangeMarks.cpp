@@ -372,7 +372,7 @@ private:
                 LOG_STREAM(LogUtils::LevelAnomaly)
                     << "row " << id << " of " << mMarked.table->name() << ": another program changed its unique id from "
                     << known << " to " << (written.isEmpty() ? QStringLiteral("none") : written)
-                    << (held ? QStringLiteral(", which another row holds now: it is sent as a new row")
+                    << (held ? QStringLiteral(", which another row holds now: it keeps the one it was given")
                              : QStringLiteral(": it keeps the one the shop knows it by"));
         }
         if (named > NAMED_ROWS)

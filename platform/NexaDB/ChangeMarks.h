@@ -15,13 +15,20 @@ class SqlSession;
 // The changes another program makes to the rows the synchronisation sends, recorded for it.
 //
 // The file's triggers, plain SQL that any SQLite program runs, name each row of a synchronised
-// table that is inserted, updated (a column the model declares, the server's state aside) or
-// removed in the table "changes_to_record": its table's name, its id, and the unique id it had
-// before the first such change (that of a removed row, none for an inserted one). This program's
-// connections take the marks of their own writes off at once (connectionTriggers()): the program
-// records its own changes as it makes them (ChangeLogWriter); a row another program changed
-// before keeps its mark. A row another program replaces (INSERT OR REPLACE, whose deletion
-// SQLite tells no trigger of) is marked as updated, with the unid it had.
+// table that is inserted, updated (a column the model declares, the server's state aside, to
+// another value) or removed in the table "changes_to_record": its table's name, its id, and the
+// unique id it had before the first such change (that of a removed row, none for an inserted
+// one). The program records its own changes as it makes them (ChangeLogWriter): the triggers
+// skip the writes of its transactions (beginOwnWrites()), and its connections take the marks of
+// their other writes off at once (connectionTriggers()); a row another program changed before
+// keeps its mark. A row another program replaces on its id (INSERT OR REPLACE, whose deletion
+// SQLite tells no trigger of) is marked as updated, with the unid it had, which it keeps.
+//
+// The keys the shop knows rows by are the program's: the triggers refuse, with a message in
+// words, another program's change of a row's id or unique id, an insert taking another row's
+// unique id, and a replace that would remove a row to settle a conflict. A row another program
+// removes takes its dependants with it in the same statement, as the program's removal does
+// (ForeignKeyWalker's keys: cascade, set null, restrict), each marked by its own table.
 //
 // The marks left are turned into change-log entries (record()): at the opening, by the worker
 // that keys the rows another program wrote while the project is open, and before a
@@ -30,9 +37,9 @@ class SqlSession;
 //  - A removed row gets a removal entry with the unique id it had (none when it never had one:
 //    the shop never knew it).
 //  - A written row gets an update entry, after it was given a unique id of its own when it has
-//    none. A row whose unique id another program changed gets back the one the shop knows it by,
-//    and one whose unique id another row holds too (the file's unique index dropped) a new one;
-//    both are named in the log.
+//    none. A row whose unique id another program changed all the same (the triggers dropped)
+//    gets back the one the shop knows it by, and one whose unique id another row holds too (the
+//    file's unique index dropped) a new one; both are named in the log.
 class ChangeMarks
 {
 public:
