@@ -6,8 +6,10 @@
 //              marks (rows a second) and the synchronisation that sends them;
 //   program:   the program saves the same count of prices (records, each with its change-log
 //              entry, in one transaction); the saves' time and the synchronisation's;
-//   own marks: the program's saves and the other program's statement again without the file's
-//              marking triggers and with them, to show what the marks cost each.
+//   own marks: the program's saves, its own bulk statement raising every price and inserting
+//              copies of the products (each in one transaction), and the other program's
+//              statement again, without the file's marking triggers and with them, to show what
+//              the marks cost each (the program's own writes: at most 20 % more).
 // Exits with 2 when the servers can't start here, 1 when a step fails.
 // Usage: bench_changes_elsewhere [count] (100,000 by default).
 #include "BenchShopOnHost.h"
@@ -97,6 +99,26 @@ bool run(QSqlQuery& query, const QString& sql)
     return false;
 }
 
+// Milliseconds the program's own statement `sql` took in a transaction of its own, rolled back
+// (-1 on a failure).
+double ownStatement(const LocalSqlDatabase* database, const QString& sql)
+{
+    TransactionSqlToken token(database);
+    QSqlQuery query(database->database());
+    QElapsedTimer timer;
+    timer.start();
+    if (!token.isActive() || !run(query, sql))
+        return -1;
+    const double msec = timer.nsecsElapsed() / 1e6;
+    token.rollback();
+    return msec;
+}
+
+double percent(const QList<double>* rounds)
+{
+    return 100.0 * (median(rounds[1]) - median(rounds[0])) / qMax(median(rounds[0]), 1.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,8 +199,22 @@ int main(int argc, char** argv)
         // without the file's marking triggers of the products and with them, alternately, the
         // medians of MARK_ROUNDS rounds.
         const QString raise = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 LIKE 'BENCH-%'").arg(products->sqlName(), price, reference);
+        // The program's own copies: every column but the id, a unique id of their own.
+        QStringList copied;
+        QStringList values;
+        for (const Field* field : products->fields()) {
+            if (field == products->fieldId())
+                continue;
+            copied << field->sqlName();
+            values << (field == products->fieldUnid() ? QStringLiteral("lower(hex(randomblob(16)))") : field->sqlName());
+        }
+        const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 LIKE 'BENCH-%'")
+                                 .arg(products->sqlName(), copied.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                      reference);
         QList<double> saved[2];
         QList<double> statements[2];
+        QList<double> ownRaises[2];
+        QList<double> ownCopies[2];
         for (int round = 0; round < 2 * MARK_ROUNDS; ++round) {
             const bool marked = (round + round / 2) % 2 == 0;
             QString problem;
@@ -186,7 +222,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "triggers: %s\n", qPrintable(problem));
                 return 1;
             }
-            for (const QString& kind : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
+            for (const QString& kind : {QStringLiteral("replace"), QStringLiteral("insert"), QStringLiteral("keys"),
+                                        QStringLiteral("update"), QStringLiteral("delete")}) {
                 if (!marked && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS %1_change_%2").arg(products->sqlName(), kind)))
                     return 1;
             }
@@ -194,6 +231,10 @@ int main(int argc, char** argv)
             if (!savePrices(local, ids))
                 return 1;
             saved[marked] << timer.nsecsElapsed() / 1e6;
+            ownRaises[marked] << ownStatement(local, raise);
+            ownCopies[marked] << ownStatement(local, copy);
+            if (ownRaises[marked].last() < 0 || ownCopies[marked].last() < 0)
+                return 1;
             if (!run(query, QStringLiteral("BEGIN")))
                 return 1;
             timer.restart();
@@ -204,11 +245,12 @@ int main(int argc, char** argv)
                 return 1;
         }
         std::printf("marks' cost, medians of %d rounds (load %s): the program's %d price saves %.0f ms without the marking "
-                    "triggers, %.0f ms with them (%+.1f %%); another program's statement %.0f ms without, %.0f ms with "
-                    "(%+.1f %%)\n",
-                    MARK_ROUNDS, loadAverage().constData(), count, median(saved[0]), median(saved[1]),
-                    100.0 * (median(saved[1]) - median(saved[0])) / qMax(median(saved[0]), 1.0), median(statements[0]),
-                    median(statements[1]), 100.0 * (median(statements[1]) - median(statements[0])) / qMax(median(statements[0]), 1.0));
+                    "triggers, %.0f ms with them (%+.1f %%); its own statement raising them %.0f ms without, %.0f ms with "
+                    "(%+.1f %%); its own insert of %d copies %.0f ms without, %.0f ms with (%+.1f %%); another program's "
+                    "statement %.0f ms without, %.0f ms with (%+.1f %%)\n",
+                    MARK_ROUNDS, loadAverage().constData(), count, median(saved[0]), median(saved[1]), percent(saved),
+                    median(ownRaises[0]), median(ownRaises[1]), percent(ownRaises), count, median(ownCopies[0]),
+                    median(ownCopies[1]), percent(ownCopies), median(statements[0]), median(statements[1]), percent(statements));
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));

@@ -3,6 +3,7 @@
 #include "ChangeLogWriter.h"
 #include "Errorable.h"
 #include "Field.h"
+#include "ForeignKeyWalker.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -14,11 +15,13 @@
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -50,12 +53,42 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+const QString& ownWrites()
+{
+    static const QString name = QLatin1String(ChangeMarks::OWN_WRITES);
+    return name;
+}
+
+// What the file's triggers skip while this program's transaction is under way, and the check of
+// a key change (a row this program's connections never keep).
+QString notOwnTransaction()
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + ownWrites() + QStringLiteral(" WHERE guard = 1)");
+}
+
+QString refused(const QString& condition, const QString& message)
+{
+    return QStringLiteral("SELECT RAISE(ABORT, ") + literal(message) + QStringLiteral(") WHERE ") + condition
+        + QStringLiteral("; ");
+}
+
+// `columns` of the row `row` (NEW, OLD) held by another row of `table` too.
+QString heldElsewhere(const QString& table, const QString& id, const QStringList& columns, const QString& row)
+{
+    QStringList equal;
+    for (const QString& column : columns)
+        equal << QStringLiteral("o.") + column + QStringLiteral(" = ") + row + QLatin1Char('.') + column;
+    return QStringLiteral("EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" AS o WHERE ") + equal.join(QStringLiteral(" AND "))
+        + QStringLiteral(" AND o.") + id + QStringLiteral(" IS NOT ") + row + QLatin1Char('.') + id + QLatin1Char(')');
+}
+
 QList<Marked> markedTables(const NetSqlDatabase* model)
 {
     const SqliteDialect dialect;
     QList<Marked> all;
     if (!model || !model->getTable(TableChangeLog::TABLE_NAME))
         return all;
+    ForeignKeyWalker walker(model);
     for (const NetSqlTable* table : model->nsTables()) {
         if (!table->isDatasSynchronizableOnWebServer() || !table->fieldId() || !table->fieldUnid())
             continue;
@@ -67,45 +100,144 @@ QList<Marked> markedTables(const NetSqlDatabase* model)
         // What the synchronisation sends: every column of the model but the server's state, which
         // the synchronisation alone writes.
         QStringList columns;
+        QStringList changed;
         for (const Field* field : table->fields()) {
-            if (!FieldRoles::isServerState(field->role()))
-                columns << dialect.quoted(field->sqlName());
+            if (FieldRoles::isServerState(field->role()))
+                continue;
+            columns << dialect.quoted(field->sqlName());
+            changed << QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(columns.last());
+        }
+        // The other unique indexes: a replace settling a conflict on one of them removes a row.
+        QList<QStringList> uniques;
+        for (const Table::Index& index : SqlDialect::indexesOf(table)) {
+            if (!index.unique || SqlDialect::isUnidIndex(index))
+                continue;
+            QStringList indexed;
+            for (const Field* field : index.fields)
+                indexed << dialect.quoted(field->sqlName());
+            uniques << indexed;
         }
         const QString name = literal(table->name());
         const QString prefix = table->sqlName() + QStringLiteral("_change_");
+        const QString markOf = QStringLiteral("EXISTS (SELECT 1 FROM ") + marks() + QStringLiteral(" WHERE name = ") + name
+            + QStringLiteral(" AND row = %1.") + marked.id + QLatin1Char(')');
         // An existing mark keeps the unid the row had before its first change; a removed row's
         // is kept when it had none (inserted elsewhere). No conflict can arise: the writing
         // statement's own conflict clause (INSERT OR REPLACE, UPDATE OR FAIL), which would take
         // the place of one here, changes nothing.
         const QString mark = QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ") + name
-            + QStringLiteral(", %1.") + marked.id + QStringLiteral(", %2 WHERE NOT EXISTS (SELECT 1 FROM ") + marks()
-            + QStringLiteral(" WHERE name = ") + name + QStringLiteral(" AND row = %1.") + marked.id + QStringLiteral("); ");
-        // INSERT OR REPLACE deletes a row with the same id without firing its delete trigger: the
-        // row is marked before, with the unid the shop knows it by, and the insert after it is
-        // recorded as its update. (A BEFORE INSERT trigger runs before the conflict is resolved.)
-        const QString replaced = QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ")
-            + name + QStringLiteral(", t.") + marked.id + QStringLiteral(", t.") + marked.unid + QStringLiteral(" FROM ")
+            + QStringLiteral(", %1.") + marked.id + QStringLiteral(", %2 WHERE NOT ") + markOf + QStringLiteral("; ");
+        const QString hasUnid = QStringLiteral("COALESCE(%1.") + marked.unid + QStringLiteral(", '') <> ''");
+        const QString unidHeld = hasUnid.arg(QStringLiteral("NEW")) + QStringLiteral(" AND ")
+            + heldElsewhere(marked.sqlName, marked.id, {marked.unid}, QStringLiteral("NEW"));
+        const QString who = table->name() + QStringLiteral(": ");
+        const QString keysMessage = who
+            + QStringLiteral("the id and the unique id of a row are the keys the shop knows it by and can't be changed. "
+                             "Change its other columns, or remove the row and insert a new one.");
+        const QString unidMessage = who
+            + QStringLiteral("another row has this unique id. Leave the unique id of a new row empty: it is given one.");
+        const QString removesMessage = who + QStringLiteral("another row has the same values of ");
+        const QString removesEnd = QStringLiteral(": a replace would remove it. Change or remove that row first.");
+
+        // Before an insert: refused when it takes another row's unid, replaces a row with another
+        // unid, or settles a conflict on another unique index by removing a row (SQLite tells no
+        // trigger of that). A row with the same id and unid (or none) replaced is marked before,
+        // with the unid the shop knows it by, and the insert after it is recorded as its update:
+        // a BEFORE INSERT trigger runs before the conflict is resolved.
+        QString beforeInsert = refused(unidHeld, unidMessage)
+            + refused(hasUnid.arg(QStringLiteral("NEW")) + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + marked.sqlName
+                          + QStringLiteral(" AS o WHERE o.") + marked.id + QStringLiteral(" = NEW.") + marked.id
+                          + QStringLiteral(" AND ") + hasUnid.arg(QStringLiteral("o")) + QStringLiteral(" AND o.") + marked.unid
+                          + QStringLiteral(" IS NOT NEW.") + marked.unid + QLatin1Char(')'),
+                      keysMessage);
+        for (const QStringList& indexed : qAsConst(uniques))
+            beforeInsert += refused(heldElsewhere(marked.sqlName, marked.id, indexed, QStringLiteral("NEW")),
+                                    removesMessage + indexed.join(QStringLiteral(", ")) + removesEnd);
+        beforeInsert += QStringLiteral("INSERT INTO ") + marks() + QStringLiteral(" (name, row, unid) SELECT ") + name
+            + QStringLiteral(", t.") + marked.id + QStringLiteral(", t.") + marked.unid + QStringLiteral(" FROM ")
             + marked.sqlName + QStringLiteral(" AS t WHERE t.") + marked.id + QStringLiteral(" = NEW.") + marked.id
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + marks() + QStringLiteral(" WHERE name = ") + name
-            + QStringLiteral(" AND row = NEW.") + marked.id + QStringLiteral("); ");
+            + QStringLiteral(" AND NOT ") + markOf.arg(QStringLiteral("NEW")) + QStringLiteral("; ");
+        // A row replaced without its unid gets back the one it had.
+        const QString markedUnid = QStringLiteral("(SELECT unid FROM ") + marks() + QStringLiteral(" WHERE name = ") + name
+            + QStringLiteral(" AND row = NEW.") + marked.id + QLatin1Char(')');
+        const QString restoreUnid = QStringLiteral("UPDATE ") + marked.sqlName + QStringLiteral(" SET ") + marked.unid
+            + QStringLiteral(" = ") + markedUnid + QStringLiteral(" WHERE ") + marked.id + QStringLiteral(" = NEW.") + marked.id
+            + QStringLiteral(" AND NOT ") + hasUnid.arg(QStringLiteral("NEW")) + QStringLiteral(" AND COALESCE(") + markedUnid
+            + QStringLiteral(", '') <> '' AND NOT EXISTS (SELECT 1 FROM ") + marked.sqlName + QStringLiteral(" AS o WHERE o.")
+            + marked.unid + QStringLiteral(" = ") + markedUnid + QStringLiteral("); ");
+
+        // Before an update of a key: the id, a unid the row has, a unid or unique values another
+        // row has are refused, unless this program writes (its connections take the check's row
+        // off at once).
+        const QString keyChanged = QStringLiteral("(NEW.%1 IS NOT OLD.%1 OR (").arg(marked.id)
+            + hasUnid.arg(QStringLiteral("OLD")) + QStringLiteral(" AND NEW.%1 IS NOT OLD.%1))").arg(marked.unid);
+        QStringList keyConditions{keyChanged, QLatin1Char('(') + unidHeld + QLatin1Char(')')};
+        QStringList keyColumns{marked.id, marked.unid};
+        const QString checked = QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + ownWrites() + QStringLiteral(" WHERE guard = 0)");
+        QString beforeUpdate = QStringLiteral("INSERT INTO ") + ownWrites() + QStringLiteral(" (guard) VALUES (0); ")
+            + refused(keyChanged + checked, keysMessage) + refused(QLatin1Char('(') + unidHeld + QLatin1Char(')') + checked, unidMessage);
+        for (const QStringList& indexed : qAsConst(uniques)) {
+            const QString held = heldElsewhere(marked.sqlName, marked.id, indexed, QStringLiteral("NEW"));
+            keyConditions << held;
+            beforeUpdate += refused(held + checked, removesMessage + indexed.join(QStringLiteral(", ")) + removesEnd);
+            for (const QString& column : indexed) {
+                if (!keyColumns.contains(column))
+                    keyColumns << column;
+            }
+        }
+
+        // A row removed elsewhere takes its dependants with it, as this program's removal does,
+        // each marked by its own table's trigger; a restricted key left pointing at it refuses.
+        // (Not for this program's writes: the mark is taken off at once, and its removal takes
+        // the dependants first.)
+        QString cascade;
+        QString restrict;
+        const QString ownMark = QStringLiteral(" AND ") + markOf.arg(QStringLiteral("OLD")) + QStringLiteral("; ");
+        for (const ForeignKeyWalker::Reference& reference : walker.referencesTo(table)) {
+            const QString child = dialect.quoted(reference.table->sqlName());
+            const QString key = dialect.quoted(reference.key->sqlName());
+            const QString pointing = key + QStringLiteral(" = OLD.") + marked.id;
+            // A key of the table to itself that cascades would need the trigger to fire again,
+            // which SQLite does not do by default: no model has one.
+            if (reference.onDelete == ForeignKey::CASCADE && reference.table != table)
+                cascade += QStringLiteral("DELETE FROM ") + child + QStringLiteral(" WHERE ") + pointing + ownMark;
+            else if (reference.onDelete == ForeignKey::SET_NULL)
+                cascade += QStringLiteral("UPDATE ") + child + QStringLiteral(" SET ") + key + QStringLiteral(" = NULL WHERE ")
+                    + pointing + ownMark;
+            else if (reference.onDelete == ForeignKey::RESTRICT)
+                restrict += refused(QStringLiteral("EXISTS (SELECT 1 FROM ") + child + QStringLiteral(" WHERE ") + pointing
+                                        + QLatin1Char(')') + ownMark.chopped(2),
+                                    who + QStringLiteral("a row of ") + reference.table->name()
+                                        + QStringLiteral(" refers to this row and must be removed first."));
+        }
+
+        const QString whenNotOwn = QStringLiteral(" WHEN ") + notOwnTransaction();
         marked.triggers << qMakePair(prefix + QStringLiteral("replace"),
-                                     QStringLiteral("BEFORE INSERT ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
-                                         + replaced + QStringLiteral("END"))
+                                     QStringLiteral("BEFORE INSERT ON ") + marked.sqlName + whenNotOwn + QStringLiteral(" BEGIN ")
+                                         + beforeInsert + QStringLiteral("END"))
                         << qMakePair(prefix + QStringLiteral("insert"),
-                                     QStringLiteral("AFTER INSERT ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
-                                         + mark.arg(QStringLiteral("NEW"), QStringLiteral("NULL")) + QStringLiteral("END"))
+                                     QStringLiteral("AFTER INSERT ON ") + marked.sqlName + whenNotOwn + QStringLiteral(" BEGIN ")
+                                         + mark.arg(QStringLiteral("NEW"), QStringLiteral("NULL")) + restoreUnid
+                                         + QStringLiteral("END"))
+                        << qMakePair(prefix + QStringLiteral("keys"),
+                                     QStringLiteral("BEFORE UPDATE OF ") + keyColumns.join(QStringLiteral(", "))
+                                         + QStringLiteral(" ON ") + marked.sqlName + whenNotOwn + QStringLiteral(" AND (")
+                                         + keyConditions.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN ")
+                                         + beforeUpdate + QStringLiteral("END"))
+                        // A value written again is no change.
                         << qMakePair(prefix + QStringLiteral("update"),
                                      QStringLiteral("AFTER UPDATE OF ") + columns.join(QStringLiteral(", "))
-                                         + QStringLiteral(" ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
+                                         + QStringLiteral(" ON ") + marked.sqlName + whenNotOwn + QStringLiteral(" AND (")
+                                         + changed.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN ")
                                          + mark.arg(QStringLiteral("NEW"), QStringLiteral("OLD.") + marked.unid)
                                          + QStringLiteral("END"))
                         << qMakePair(prefix + QStringLiteral("delete"),
-                                     QStringLiteral("AFTER DELETE ON ") + marked.sqlName + QStringLiteral(" BEGIN ")
+                                     QStringLiteral("AFTER DELETE ON ") + marked.sqlName + whenNotOwn + QStringLiteral(" BEGIN ")
                                          + mark.arg(QStringLiteral("OLD"), QStringLiteral("OLD.") + marked.unid)
                                          + QStringLiteral("UPDATE ") + marks() + QStringLiteral(" SET unid = OLD.")
                                          + marked.unid + QStringLiteral(" WHERE name = ") + name
                                          + QStringLiteral(" AND row = OLD.") + marked.id
-                                         + QStringLiteral(" AND unid IS NULL; END"));
+                                         + QStringLiteral(" AND unid IS NULL; ") + cascade + restrict + QStringLiteral("END"));
         all << marked;
     }
     return all;
@@ -240,7 +372,7 @@ private:
                 LOG_STREAM(LogUtils::LevelAnomaly)
                     << "row " << id << " of " << mMarked.table->name() << ": another program changed its unique id from "
                     << known << " to " << (written.isEmpty() ? QStringLiteral("none") : written)
-                    << (held ? QStringLiteral(", which another row holds now: it is sent as a new row")
+                    << (held ? QStringLiteral(", which another row holds now: it keeps the one it was given")
                              : QStringLiteral(": it keeps the one the shop knows it by"));
         }
         if (named > NAMED_ROWS)
@@ -403,19 +535,30 @@ bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* mode
     QHash<QString, QString> existing;
     bool table = false;
     while (query.next()) {
-        if (query.value(0).toString() == QLatin1String("table"))
+        if (query.value(0).toString() == QLatin1String("table")) {
             table = table || query.value(1).toString() == marks();
-        else
+            if (query.value(1).toString() == ownWrites())
+                existing.insert(QStringLiteral("own_writes_rows"), QString());
+        } else
             existing.insert(query.value(1).toString(), query.value(2).toString());
     }
     query.finish();
-    triggers = !table;
+    triggers = !table || !existing.contains(QStringLiteral("own_writes_rows"));
     for (const Marked& marked : tables) {
         for (const auto& trigger : marked.triggers)
             triggers = triggers || existing.value(trigger.first) != SqliteDialect::createTriggerSql(trigger);
     }
     if (!table)
         return true;
+    // A row of a transaction committed by mistake would leave every other program's writes
+    // unmarked: made again, the table is emptied.
+    if (existing.contains(QStringLiteral("own_writes_rows"))) {
+        const QString left = QStringLiteral("SELECT 1 FROM ") + ownWrites() + QStringLiteral(" LIMIT 1");
+        if (!query.exec(left))
+            return fail(left);
+        triggers = triggers || query.next();
+        query.finish();
+    }
     // Counted no further: the opening does not wait on a long count.
     const QString some = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(marks()).arg(FEW_MARKS);
     if (!query.exec(some) || !query.next())
@@ -441,7 +584,10 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
     };
     if (!run(QStringLiteral("BEGIN IMMEDIATE"))
         || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + marks()
-                + QStringLiteral(" (name TEXT NOT NULL, row INTEGER NOT NULL, unid TEXT, PRIMARY KEY (name, row)) WITHOUT ROWID")))
+                + QStringLiteral(" (name TEXT NOT NULL, row INTEGER NOT NULL, unid TEXT, PRIMARY KEY (name, row)) WITHOUT ROWID"))
+        || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + ownWrites() + QStringLiteral(" (guard INTEGER NOT NULL)"))
+        // A row left by a transaction committed under an older version.
+        || !run(QStringLiteral("DELETE FROM ") + ownWrites()))
         return false;
     for (const Marked& marked : tables) {
         if (!SqliteDialect::replaceTriggers(query, marked.triggers, nullptr, problem)) {
@@ -460,11 +606,36 @@ static QString ownMarksTrigger()
         + QStringLiteral(" BEGIN DELETE FROM ") + marks() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
 }
 
+static QString ownKeysTrigger()
+{
+    // The check of a key change finds no row: this program changes the keys it gives.
+    return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS own_keys_written BEFORE INSERT ON main.") + ownWrites()
+        + QStringLiteral(" WHEN NEW.guard = 0 BEGIN SELECT RAISE(IGNORE); END");
+}
+
 QStringList ChangeMarks::connectionTriggers(const NetSqlDatabase* model)
 {
     if (markedTables(model).isEmpty())
         return {};
-    return {ownMarksTrigger()};
+    return {ownMarksTrigger(), ownKeysTrigger()};
+}
+
+bool ChangeMarks::beginOwnWrites(SqlSession* session)
+{
+    QSqlQuery* flag = session->prepared(QStringLiteral("INSERT INTO ") + ownWrites() + QStringLiteral(" (guard) VALUES (1)"));
+    if (!flag)
+        return false;
+    QueryFinisher finisher(flag);
+    return SqlSession::exec(flag, nullptr, ownWrites());
+}
+
+bool ChangeMarks::endOwnWrites(SqlSession* session, Errorable* error)
+{
+    QSqlQuery* flag = session->prepared(QStringLiteral("DELETE FROM ") + ownWrites(), error);
+    if (!flag)
+        return false;
+    QueryFinisher finisher(flag);
+    return SqlSession::exec(flag, error, ownWrites());
 }
 
 bool ChangeMarks::takeOwnMarksOff(const QSqlDatabase& db)
@@ -476,7 +647,17 @@ bool ChangeMarks::takeOwnMarksOff(const QSqlDatabase& db)
         return false;
     const bool made = query.next();
     query.finish();
-    return !made || query.exec(ownMarksTrigger());
+    if (!made)
+        return true;
+    if (!query.exec(ownMarksTrigger()))
+        return false;
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(ownWrites());
+    if (!query.exec())
+        return false;
+    const bool guarded = query.next();
+    query.finish();
+    return !guarded || query.exec(ownKeysTrigger());
 }
 
 bool ChangeMarks::record(const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
@@ -545,11 +726,37 @@ void ChangeMarks::recordWhileOpen(const LocalSqlDatabase* database, const std::f
         first = false;
         return stop && stop();
     };
-    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop()))
+    // Whether the merchant was told of a recording that failed, told again once one records.
+    static std::atomic<bool> failed {false};
+    if (!record(database, WORKER_PART, pauseOrStop, nullptr, &recorded, &error, written) && !(stop && stop())) {
         LOG_STREAM(LogUtils::LevelError) << "changes another program made not recorded: " << error.errorMessage();
-    if (recorded <= 0)
+        failed = true;
+        emit GlobalNexaDBEventDispatcher::instance()->outsideChangesNotRecorded(notRecordedMessage(error.errorMessage()));
         return;
-    LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
+    }
+    const bool told = failed.exchange(false);
+    if (recorded <= 0 && !told)
+        return;
+    if (recorded > 0)
+        LOG_STREAM(LogUtils::LevelInfo) << recorded << " changes another program made recorded for the next synchronisation";
     if (!(stop && stop()))
         emit GlobalNexaDBEventDispatcher::instance()->outsideChangesRecorded();
+}
+
+bool ChangeMarks::isDiskFull(const QString& problem)
+{
+    return problem.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+}
+
+QString ChangeMarks::notRecordedMessage(const QString& problem)
+{
+    if (isDiskFull(problem))
+        return QCoreApplication::translate("ChangeMarks",
+                                           "The disk holding the project is full: the changes another program made to "
+                                           "the project's file can't be recorded for the shop. Free some space on it: "
+                                           "nothing is lost, they are recorded as soon as there is room.");
+    return QCoreApplication::translate("ChangeMarks",
+                                       "The changes another program made to the project's file can't be recorded for "
+                                       "the shop yet (%1). Nothing is lost: they are tried again every few seconds.")
+        .arg(problem);
 }

@@ -10,17 +10,25 @@
 class Errorable;
 class LocalSqlDatabase;
 class NetSqlDatabase;
+class SqlSession;
 
 // The changes another program makes to the rows the synchronisation sends, recorded for it.
 //
 // The file's triggers, plain SQL that any SQLite program runs, name each row of a synchronised
-// table that is inserted, updated (a column the model declares, the server's state aside) or
-// removed in the table "changes_to_record": its table's name, its id, and the unique id it had
-// before the first such change (that of a removed row, none for an inserted one). This program's
-// connections take the marks of their own writes off at once (connectionTriggers()): the program
-// records its own changes as it makes them (ChangeLogWriter); a row another program changed
-// before keeps its mark. A row another program replaces (INSERT OR REPLACE, whose deletion
-// SQLite tells no trigger of) is marked as updated, with the unid it had.
+// table that is inserted, updated (a column the model declares, the server's state aside, to
+// another value) or removed in the table "changes_to_record": its table's name, its id, and the
+// unique id it had before the first such change (that of a removed row, none for an inserted
+// one). The program records its own changes as it makes them (ChangeLogWriter): the triggers
+// skip the writes of its transactions (beginOwnWrites()), and its connections take the marks of
+// their other writes off at once (connectionTriggers()); a row another program changed before
+// keeps its mark. A row another program replaces on its id (INSERT OR REPLACE, whose deletion
+// SQLite tells no trigger of) is marked as updated, with the unid it had, which it keeps.
+//
+// The keys the shop knows rows by are the program's: the triggers refuse, with a message in
+// words, another program's change of a row's id or unique id, an insert taking another row's
+// unique id, and a replace that would remove a row to settle a conflict. A row another program
+// removes takes its dependants with it in the same statement, as the program's removal does
+// (ForeignKeyWalker's keys: cascade, set null, restrict), each marked by its own table.
 //
 // The marks left are turned into change-log entries (record()): at the opening, by the worker
 // that keys the rows another program wrote while the project is open, and before a
@@ -29,13 +37,17 @@ class NetSqlDatabase;
 //  - A removed row gets a removal entry with the unique id it had (none when it never had one:
 //    the shop never knew it).
 //  - A written row gets an update entry, after it was given a unique id of its own when it has
-//    none. A row whose unique id another program changed gets back the one the shop knows it by,
-//    and one whose unique id another row holds too (the file's unique index dropped) a new one;
-//    both are named in the log.
+//    none. A row whose unique id another program changed all the same (the triggers dropped)
+//    gets back the one the shop knows it by, and one whose unique id another row holds too (the
+//    file's unique index dropped) a new one; both are named in the log.
 class ChangeMarks
 {
 public:
     static constexpr const char* TABLE = "changes_to_record";
+    // Rows only this program's uncommitted transactions hold: while one does, the file's triggers
+    // leave its writes alone (beginOwnWrites()); the check of a key change another program makes
+    // inserts one, which this program's connections never keep.
+    static constexpr const char* OWN_WRITES = "own_writes";
     // The marks of the opening's parts, and of the worker's (shorter: the program's own writes
     // wait for them).
     static constexpr int OPENING_PART = 20000;
@@ -57,9 +69,14 @@ public:
     // marks of its own writes off; none when the model has no synchronised table. Run once the
     // table exists (makeTriggers()).
     static QStringList connectionTriggers(const NetSqlDatabase* model);
-    // Gives `db` that trigger at once when the file has the table (an opening's connection,
+    // Gives `db` those triggers at once when the file has the tables (an opening's connection,
     // before it writes); false when it can't.
     static bool takeOwnMarksOff(const QSqlDatabase& db);
+    // In the transaction just begun on `session`: the file's triggers skip its writes (cheaper
+    // than taking each mark off). False when the file can't (no such table): the marks are then
+    // taken off one by one. endOwnWrites() runs before its commit: the row is never committed.
+    static bool beginOwnWrites(SqlSession* session);
+    static bool endOwnWrites(SqlSession* session, Errorable* error);
 
     // Records the marks left on the calling thread's connection to `database`, parts of at most
     // `part` marks each in a transaction of its own, until none is left or `stop` says so;
@@ -76,6 +93,13 @@ public:
     // listeners when it recorded any (GlobalNexaDBEventDispatcher::outsideChangesRecorded) unless
     // `stop` says the project is closing; `written` (when given) gets the rows recorded, for the
     // worker to tell the windows once its pass is done.
+    // A recording that fails is told to the merchant in words (GlobalNexaDBEventDispatcher::
+    // outsideChangesNotRecorded) and tried again at the worker's next look; the next that records
+    // tells outsideChangesRecorded.
     static void recordWhileOpen(const LocalSqlDatabase* database, const std::function<bool()>& stop,
                                 WrittenRows* written = nullptr);
+    // Whether `problem`, an SQLite error's text, says the disk is full.
+    static bool isDiskFull(const QString& problem);
+    // What the merchant is told of a recording that failed with `problem`.
+    static QString notRecordedMessage(const QString& problem);
 };

@@ -58,6 +58,8 @@ signals:
     // Changes another program made to the open project's file were recorded for the next
     // synchronisation (ChangeMarks). Emitted on a worker, queued to the listeners.
     void outsideChangesRecorded();
+    // Those changes could not be recorded (`message`, in words): tried again, nothing lost.
+    void outsideChangesNotRecorded(const QString& message);
     // The errors of a synchronisation that failed (BaseThreadSynchroGlobal), oldest at the bottom.
     void serverErrorSended(const QStack<ErrorableCode>& errors);
     // The code a synchronisation ended with: 0, or the server's refusal (BaseThreadSynchroGlobal).

@@ -45,10 +45,18 @@ namespace {
 
 void report(Errorable* error, LocalSqlDatabase::OpenError code, const QString& message)
 {
-    if (error)
-        error->setError(code, message);
-    else
+    if (!error) {
         LOG_STREAM(2) << message;
+        return;
+    }
+    // SQLite's words for a full disk, told as the merchant can act on them.
+    if (ChangeMarks::isDiskFull(message)) {
+        LOG_STREAM(2) << message;
+        error->setError(code, LocalSqlDatabase::tr("The disk holding the project is full: free some space on it, then open "
+                                                   "the project again. Nothing was lost or half-written."));
+        return;
+    }
+    error->setError(code, message);
 }
 
 const QStringList SIDE_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
@@ -847,6 +855,9 @@ bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
+    // From now on the transactions of every connection, the recording's below included, leave
+    // the marks and the check of keys alone.
+    mSkipsOwnWrites = !ChangeMarks::connectionTriggers(mModel).isEmpty();
     if (marked == 0)
         return true;
     long long recorded = 0;
@@ -889,29 +900,53 @@ bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QSt
     const QString tableName = dialect.quoted(table->sqlName());
     const QString id = dialect.quoted(table->fieldId()->sqlName());
     const QString unid = dialect.quoted(unidField->sqlName());
-    // Rows without a unid, and every row sharing its unid with another: the first of them (by
-    // row id) keeps it.
+    // Rows without a unid, and every row sharing its unid with another: the shop's row keeps it,
+    // that is the first of them (by row id) that another program did not give it (its mark, when
+    // the file has marks, names the unid it had before), and such a row gets back the one it had
+    // when no other row holds it.
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NULL OR %2 = '' OR %2 IN "
-                                          "(SELECT %2 FROM %3 GROUP BY %2 HAVING COUNT(*) > 1) ORDER BY %1")
-                               .arg(id, unid, tableName);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(QLatin1String(ChangeMarks::TABLE));
+    if (!query.exec()) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    const bool marked = query.next();
+    query.finish();
+    const QString written = marked ? QStringLiteral("EXISTS (SELECT 1 FROM %1 AS m WHERE m.name = %2 AND m.row = t.%3 AND "
+                                                    "m.unid IS NOT t.%4)")
+                                         .arg(QLatin1String(ChangeMarks::TABLE), dialect.literal(table->name()), id, unid)
+                                   : QStringLiteral("0");
+    const QString before = marked ? QStringLiteral("(SELECT m.unid FROM %1 AS m WHERE m.name = %2 AND m.row = t.%3)")
+                                        .arg(QLatin1String(ChangeMarks::TABLE), dialect.literal(table->name()), id)
+                                  : QStringLiteral("NULL");
+    const QString select = QStringLiteral("SELECT t.%1, t.%2, %4, %5 FROM %3 AS t WHERE t.%2 IS NULL OR t.%2 = '' OR t.%2 IN "
+                                          "(SELECT %2 FROM %3 GROUP BY %2 HAVING COUNT(*) > 1) ORDER BY %4, t.%1")
+                               .arg(id, unid, tableName, written, before);
     if (!query.exec(select)) {
         *problem = query.lastError().text();
         return false;
     }
     QSet<QString> kept;
     QList<QPair<long long, QString>> rows;
+    QHash<long long, QString> previous;
     while (query.next()) {
         const QString current = query.value(1).toString();
-        if (!current.isEmpty() && !kept.contains(current))
+        if (!current.isEmpty() && !kept.contains(current)) {
             kept.insert(current);
-        else
+        } else {
             rows << qMakePair(query.value(0).toLongLong(), current);
+            if (!query.value(3).toString().isEmpty())
+                previous.insert(rows.last().first, query.value(3).toString());
+        }
     }
     query.finish();
     if (rows.isEmpty())
         return true;
+    // The unids held now, against which a previous one is given back.
+    QSqlQuery held(database());
+    held.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tableName, unid));
 
     const NetSqlTable* synchronised = dynamic_cast<const NetSqlTable*>(table);
     Errorable sessionError;
@@ -922,10 +957,24 @@ bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QSt
     }
     query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tableName, unid, id));
     for (const auto& row : rows) {
-        const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString fresh = previous.value(row.first);
+        if (!fresh.isEmpty()) {
+            held.addBindValue(fresh);
+            if (!held.exec()) {
+                *problem = held.lastError().text();
+                return false;
+            }
+            if (held.next() || kept.contains(fresh))
+                fresh.clear();
+            held.finish();
+        }
+        if (fresh.isEmpty())
+            fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        kept.insert(fresh);
         if (!row.second.isEmpty())
             LOG_STREAM(4) << "table " << table->sqlName() << ": row " << QString::number(row.first)
-                          << " shared its unid " << row.second << " with another row; new unid " << fresh;
+                          << " shared its unid " << row.second << " with another row; unid "
+                          << (fresh == previous.value(row.first) ? "it had before " : "new ") << fresh;
         query.addBindValue(fresh);
         query.addBindValue(row.first);
         if (!query.exec()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 #include <functional>
@@ -126,6 +127,9 @@ public:
     // (FullTextIndexerRequester::connectionTriggers); none until updateSchema() brought the keys
     // up to date.
     QStringList keyTriggers() const;
+    // Whether the file's change marks skip the writes of this program's transactions
+    // (ChangeMarks::beginOwnWrites()): once updateSchema() made the marks' tables.
+    bool skipsOwnWrites() const { return mSkipsOwnWrites.load(); }
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).
     static QString createTableSql(const Table* table);
@@ -183,5 +187,6 @@ private:
     bool mOpen = false;
     mutable QMutex mKeyTriggersMutex;
     QStringList mKeyTriggers;
+    std::atomic<bool> mSkipsOwnWrites {false};
     std::unique_ptr<MarkedKeysWorker> mMarkedKeys;
 };

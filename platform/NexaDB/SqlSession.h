@@ -102,6 +102,9 @@ public:
     // rolled back.
     int wholeDepth = 0;
     bool wholeFailed = false;
+    // The outermost token's transaction holds the row that makes the file's change marks skip
+    // its writes (ChangeMarks::beginOwnWrites()).
+    bool ownWrites = false;
     // The change log's highest sequence while this connection's transaction holds the write
     // lock (ChangeLogWriter); -1 when to be read again.
     long long changeLogSequence = -1;

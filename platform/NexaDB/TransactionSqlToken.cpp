@@ -1,5 +1,6 @@
 #include "TransactionSqlToken.h"
 
+#include "ChangeMarks.h"
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
@@ -134,6 +135,8 @@ void TransactionSqlToken::begin(Mode mode)
         // first write.
         mActive = beginImmediate(session, handle);
         tLastLockedElsewhere = mLockedElsewhere;
+        // The file's change marks leave the transaction's writes alone.
+        session->ownWrites = mActive && mDatabase->skipsOwnWrites() && ChangeMarks::beginOwnWrites(session);
         if (!mActive) {
             if (!mLockedElsewhere && !Errorable::stopAsked())
                 LOG_STREAM(2) << "can't begin transaction " << mName;
@@ -274,6 +277,13 @@ bool TransactionSqlToken::commit(Errorable* error)
         return false;
     }
     const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
+    // Never committed: another program's writes would go unmarked.
+    if (!mNested && session->ownWrites && !ChangeMarks::endOwnWrites(session, error)) {
+        rollback();
+        return false;
+    }
+    if (!mNested)
+        session->ownWrites = false;
     if (!mWithoutSavepoint && !runStatement(session, sql, error)) {
         rollback();
         return false;
@@ -338,6 +348,8 @@ void TransactionSqlToken::rollback()
         session->wholeDepth = 0;
         session->wholeFailed = false;
     }
+    if (!mNested)
+        session->ownWrites = false;
     session->changeLogSequence = -1;
     session->transactionDepth = mDepth - 1;
     const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);

@@ -418,6 +418,17 @@
     </message>
 </context>
 <context>
+    <name>ChangeMarks</name>
+    <message>
+        <source>The disk holding the project is full: the changes another program made to the project&apos;s file can&apos;t be recorded for the shop. Free some space on it: nothing is lost, they are recorded as soon as there is room.</source>
+        <translation>The disk holding the project is full: the changes another program made to the project&apos;s file can&apos;t be recorded for the shop. Free some space on it: nothing is lost, they are recorded as soon as there is room.</translation>
+    </message>
+    <message>
+        <source>The changes another program made to the project&apos;s file can&apos;t be recorded for the shop yet (%1). Nothing is lost: they are tried again every few seconds.</source>
+        <translation>The changes another program made to the project&apos;s file can&apos;t be recorded for the shop yet (%1). Nothing is lost: they are tried again every few seconds.</translation>
+    </message>
+</context>
+<context>
     <name>ChequeSettings</name>
     <message>
         <source>&quot;%1&quot; needs the full address, at least 8 characters.</source>
@@ -1953,6 +1964,10 @@ Please read the following advice.</translation>
         <source>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</source>
         <translation>The product could not be saved. %1 Your changes are still here: save them again once the other program has finished.</translation>
     </message>
+    <message>
+        <source>This product was changed outside this window (by another program or a synchronisation) while you edited it: what is shown is not what is saved. Save writes what is shown; close without saving and open the product again to see what is saved.</source>
+        <translation>This product was changed outside this window (by another program or a synchronisation) while you edited it: what is shown is not what is saved. Save writes what is shown; close without saving and open the product again to see what is saved.</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionClientsCommandes</name>
@@ -2564,6 +2579,10 @@ The search now finds words typed without their accents: the index is built again
     <message>
         <source>The updating of the keyword search index was stopped.</source>
         <translation>The updating of the keyword search index was stopped.</translation>
+    </message>
+    <message>
+        <source>The disk holding the project is full: free some space on it, then open the project again. Nothing was lost or half-written.</source>
+        <translation>The disk holding the project is full: free some space on it, then open the project again. Nothing was lost or half-written.</translation>
     </message>
 </context>
 <context>

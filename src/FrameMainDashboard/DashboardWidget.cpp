@@ -73,7 +73,9 @@ DashboardWidget::DashboardWidget(QWidget* parent)
     connect(dispatcher, &GlobalNexaDBEventDispatcher::errorIncoherentPackHash, this,
             &DashboardWidget::onErrorIncoherentPackHash);
     // Changes another program made now wait to be sent: the tile counts them.
-    connect(dispatcher, &GlobalNexaDBEventDispatcher::outsideChangesRecorded, this, &DashboardWidget::requestSyncCounts);
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::outsideChangesRecorded, this, &DashboardWidget::onOutsideChangesRecorded);
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::outsideChangesNotRecorded, this,
+            &DashboardWidget::onOutsideChangesNotRecorded);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +94,21 @@ DashboardWidget::DashboardWidget(QWidget* parent)
 
     buildGrid();
     connectSyncResult();
+}
+
+void DashboardWidget::onOutsideChangesNotRecorded(const QString& message)
+{
+    mNotRecordedMessage = message;
+    if (mWarning)
+        mWarning->setMessage(message);
+}
+
+void DashboardWidget::onOutsideChangesRecorded()
+{
+    requestSyncCounts();
+    if (mWarning && !mNotRecordedMessage.isEmpty() && mWarning->message() == mNotRecordedMessage)
+        mWarning->setMessage(QString());
+    mNotRecordedMessage.clear();
 }
 
 QString DashboardWidget::defaultFontFamily()

@@ -97,6 +97,9 @@ private:
     static void requestSyncCounts();
     void connectSyncResult();
     void showSyncResult();
+    // The banner says why another program's changes are not recorded yet, until they are.
+    void onOutsideChangesNotRecorded(const QString& message);
+    void onOutsideChangesRecorded();
     static bool projectConnectedToCloud();
     // In developer mode, " (@sync N)" with the server version the project holds every row up to.
     static QString syncIndexSuffix();
@@ -110,4 +113,5 @@ private:
     CustomWidgetSynchronizer* mWidgetSynchronizer = nullptr;
     ServerErrorCode::ErrorCode mLastServerCode = ServerErrorCode::NO_ERROR;
     PauseWidget* mPauseWidget = nullptr;
+    QString mNotRecordedMessage;
 };

@@ -54,3 +54,25 @@ inline bool modelExec(const LocalSqlDatabase* db, const QString& sql)
     qWarning() << sql << query.lastError().text();
     return false;
 }
+
+// Runs `statements` on the file `file` through a connection of another program (a plain SQLite
+// connection, without this program's functions or triggers); empty, else the failure of the
+// first that fails.
+inline QString otherProgramRuns(const QString& file, const QStringList& statements)
+{
+    QString failed;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
+        other.setDatabaseName(file);
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        if (!other.open())
+            return other.lastError().text();
+        QSqlQuery query(other);
+        for (const QString& sql : statements) {
+            if (failed.isEmpty() && !query.exec(sql))
+                failed = query.lastError().text() + " in " + sql;
+        }
+    }
+    QSqlDatabase::removeDatabase("otherProgram");
+    return failed;
+}

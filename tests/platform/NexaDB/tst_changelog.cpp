@@ -6,6 +6,7 @@
 
 #include "ChangeLogWriter.h"
 #include "ChangeMarks.h"
+#include "DanglingRows.h"
 #include "Document.h"
 #include "DocumentDuplicator.h"
 #include "DocumentSingle.h"
@@ -23,6 +24,7 @@
 #include "TrashLogManager.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -161,6 +163,19 @@ private slots:
     void changesMadeElsewhereAreRecorded_data();
     void changesMadeElsewhereAreRecorded();
     void stoppedRecordingKeepsWholeParts();
+    void keysChangedElsewhereAreRefused_data();
+    void keysChangedElsewhereAreRefused();
+    void removalElsewhereTakesItsDependants_data();
+    void removalElsewhereTakesItsDependants();
+    void doubledUnidGoesToTheRowWrittenElsewhere_data();
+    void doubledUnidGoesToTheRowWrittenElsewhere();
+
+private:
+    // Runs `statements` on a connection of another program (as the sqlite3 shell); empty, else
+    // the failure of the first that fails.
+    static QString elsewhere(const ChangelogFixture& f, const QStringList& statements);
+    // Every id and unid of product, combination and product_loc, and their other values.
+    static QStringList snapshot(const ChangelogFixture& f);
 };
 
 void TestChangeLog::writePaths_data()
@@ -585,8 +600,6 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
                 .arg(names->sqlName(), names->fieldMainId()->sqlName(), names->fieldLang()->sqlName())
                 .arg(f.lang),
             "DELETE FROM combination",
-            // A unique id changed: the shop knows the row by the old one.
-            "UPDATE review SET " + unid + " = 'changed-elsewhere'",
             QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                     "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n WHERE %1 > 0").arg(bulk),
             "COMMIT"};
@@ -597,6 +610,11 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
             statements << "DROP TRIGGER product_change_replace";
         for (const QString& sql : statements)
             QVERIFY2(query.exec(sql), qPrintable(sql + ": " + query.lastError().text()));
+        // A unique id, the key the shop knows the row by, is the file's to refuse.
+        QVERIFY(!query.exec("UPDATE review SET " + unid + " = 'changed-elsewhere'"));
+        QVERIFY2(query.lastError().text().contains("review: the id and the unique id of a row are the keys the shop knows "
+                                                   "it by and can't be changed"),
+                 qPrintable(query.lastError().text()));
     }
     QSqlDatabase::removeDatabase("elsewhere");
     if (!whileOpen) {
@@ -613,13 +631,13 @@ void TestChangeLog::changesMadeElsewhereAreRecorded()
     const auto entry = [&log](const QString& table, long long id) {
         return log.value(qMakePair(table, id), ChangeLogWriter::Entry());
     };
-    QCOMPARE(log.size(), 5 + bulk + (replacing.isEmpty() ? 0 : 1));
+    QCOMPARE(log.size(), 4 + bulk + (replacing.isEmpty() ? 0 : 1));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM category WHERE COALESCE(" + unid + ", '') = ''").toInt(), 0);
     QCOMPARE(entry("product", f.product).unid, productUnid);
     QCOMPARE(entry("product", f.product).operation, TableChangeLog::OPERATION_UPDATE);
     QCOMPARE(entry("combination", f.combination).unid, combinationUnid);
     QCOMPARE(entry("combination", f.combination).operation, TableChangeLog::OPERATION_TRASH);
-    QCOMPARE(entry("review", f.review).unid, reviewUnid);
+    QVERIFY(!log.contains(qMakePair(QString("review"), f.review)));
     QCOMPARE(f.scalar("SELECT " + unid + " FROM review").toString(), reviewUnid);
     // A replaced product is an update of the one the shop knows, never a new one beside it.
     if (!replacing.isEmpty()) {
@@ -711,6 +729,202 @@ void TestChangeLog::stoppedRecordingKeepsWholeParts()
     QCOMPARE(recorded, 1000LL);
     QCOMPARE(f.scalar(withoutUnid).toInt(), 0);
     QCOMPARE(f.scalar(entries).toInt(), 2 + 1500);
+}
+
+QString TestChangeLog::elsewhere(const ChangelogFixture& f, const QStringList& statements)
+{
+    return otherProgramRuns(f.dir.filePath("shop.db"), statements);
+}
+
+QStringList TestChangeLog::snapshot(const ChangelogFixture& f)
+{
+    QStringList rows;
+    for (const QString& table : {QString("product"), QString("combination"), QString("product_loc")}) {
+        QSqlQuery query(f.db->database());
+        if (!query.exec("SELECT * FROM " + table + " ORDER BY 1"))
+            return {query.lastError().text()};
+        while (query.next()) {
+            QStringList values{table};
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            rows << values.join('|');
+        }
+    }
+    return rows;
+}
+
+void TestChangeLog::keysChangedElsewhereAreRefused_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    // What the refusal says, in part.
+    QTest::addColumn<QString>("refusal");
+    const QString keys = "product: the id and the unique id of a row are the keys the shop knows it by and can't be changed";
+    const QString taken = "another row has this unique id";
+    // %1 the product's id, %2 its unid, %3 another product's id, %4 its unid.
+    QTest::newRow("unique id changed") << QStringList{"UPDATE product SET vc_64_reserved_unid = 'new-one' WHERE "
+                                                      "sqlid_reserved_id = %1"}
+                                       << keys;
+    QTest::newRow("unique id cleared") << QStringList{"UPDATE product SET vc_64_reserved_unid = NULL"} << keys;
+    QTest::newRow("id changed") << QStringList{"UPDATE product SET sqlid_reserved_id = 999 WHERE sqlid_reserved_id = %1"}
+                                << keys;
+    QTest::newRow("unique ids swapped through a temporary one")
+        << QStringList{"BEGIN", "UPDATE product SET vc_64_reserved_unid = 'swap' WHERE sqlid_reserved_id = %1",
+                       "UPDATE product SET vc_64_reserved_unid = '%2' WHERE sqlid_reserved_id = %3",
+                       "UPDATE product SET vc_64_reserved_unid = '%4' WHERE sqlid_reserved_id = %1", "COMMIT"}
+        << keys;
+    QTest::newRow("unique ids chained") << QStringList{"BEGIN",
+                                                       "UPDATE product SET vc_64_reserved_unid = 'chained' WHERE "
+                                                       "sqlid_reserved_id = %1",
+                                                       "UPDATE product SET vc_64_reserved_unid = '%2' WHERE "
+                                                       "sqlid_reserved_id = %3",
+                                                       "COMMIT"}
+                                        << keys;
+    QTest::newRow("unique id taken by an insert, the index dropped")
+        << QStringList{"DROP INDEX uidx_product_vc_64_reserved_unid",
+                       "INSERT INTO product (vc_32_reference, vc_64_reserved_unid) VALUES ('copy', '%2')"}
+        << taken;
+    QTest::newRow("unique id taken by INSERT OR REPLACE")
+        << QStringList{"INSERT OR REPLACE INTO product (vc_32_reference, vc_64_reserved_unid) VALUES ('new', '%2')"} << taken;
+    QTest::newRow("row replaced with another unique id")
+        << QStringList{"INSERT OR REPLACE INTO product (sqlid_reserved_id, vc_32_reference, vc_64_reserved_unid) VALUES "
+                       "(%1, 'new', 'another')"}
+        << keys;
+    QTest::newRow("UPDATE OR REPLACE of an id")
+        << QStringList{"UPDATE OR REPLACE product SET sqlid_reserved_id = %1 WHERE sqlid_reserved_id = %3"} << keys;
+    QTest::newRow("UPDATE OR REPLACE of a unique id")
+        << QStringList{"UPDATE OR REPLACE product SET vc_64_reserved_unid = '%2' WHERE sqlid_reserved_id = %3"} << keys;
+    QTest::newRow("a text replaced by another row")
+        << QStringList{"INSERT OR REPLACE INTO product_loc (sqlid_fk_product_id, sqlid_fk_system_lang_id, vc_128_loc_name) "
+                       "SELECT sqlid_fk_product_id, sqlid_fk_system_lang_id, 'Kettle' FROM product_loc"}
+        << "product_loc: another row has the same values of";
+}
+
+// Another program's change of the keys the shop knows rows by is refused by the file, in words,
+// whatever its conflict clause: nothing is written, nothing marked; the program's own connection
+// still gives unique ids.
+void TestChangeLog::keysChangedElsewhereAreRefused()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, refusal);
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    const long long other = f.insert("product", {{"reference", "P-2"}});
+    QVERIFY(other > 0);
+    const auto unidOf = [&f](long long id) {
+        return f.scalar(QString("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+    };
+    for (QString& sql : statements)
+        sql.replace("%1", QString::number(f.product))
+            .replace("%2", unidOf(f.product))
+            .replace("%3", QString::number(other))
+            .replace("%4", unidOf(other));
+    const QStringList before = snapshot(f);
+    const LogByRow logBefore = f.log();
+    const QString failed = elsewhere(f, statements);
+    QVERIFY2(failed.contains(refusal), qPrintable(failed));
+    QCOMPARE(snapshot(f), before);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
+    QCOMPARE(f.log().keys(), logBefore.keys());
+    QVERIFY(f.exec(QString("UPDATE product SET vc_64_reserved_unid = 'given-here' WHERE sqlid_reserved_id = %1").arg(other)));
+    QCOMPARE(unidOf(other), QString("given-here"));
+}
+
+void TestChangeLog::removalElsewhereTakesItsDependants_data()
+{
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("project closed") << false;
+    QTest::newRow("project open") << true;
+}
+
+// A product removed elsewhere by its row alone takes its texts, combination and category link
+// with it in the same statement, its review let go, as the program's own removal does: each
+// recorded for the shop, no row pointing at a missing row. A value written again is no change.
+void TestChangeLog::removalElsewhereTakesItsDependants()
+{
+    QFETCH(bool, whileOpen);
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    QList<ChangeLogWriter::Entry> seeded;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, seeded) && ChangeLogWriter::acknowledge(f.db.get(), seeded));
+    if (!whileOpen)
+        f.db->close();
+    QCOMPARE(elsewhere(f, {"UPDATE category SET vc_64_title = vc_64_title",
+                           QString("DELETE FROM product WHERE sqlid_reserved_id = %1").arg(f.product)}),
+             QString());
+    if (!whileOpen) {
+        Errorable error;
+        QVERIFY2(f.db->open(false, &error) && f.db->updateSchema(&error), qPrintable(error.errorMessage()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
+    QStringList written;
+    for (const ChangeLogWriter::Entry& entry : f.log()) {
+        if (entry.table != TableLang::TABLE_NAME)
+            written << QString("%1:%2").arg(entry.table).arg(entry.operation);
+    }
+    written.sort();
+    QCOMPARE(written, (QStringList{"combination:2", "product:2", "product_loc:2", "rel_product_category:2", "review:1"}));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM review WHERE sqlid_fk_product_id IS NOT NULL").toInt(), 0);
+    QCOMPARE(danglingRowsOf(f.db.get()), QStringList());
+}
+
+void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere_data()
+{
+    QTest::addColumn<bool>("whileOpen");
+    // Whether the first product takes the other's unique id, or the other takes one of its own
+    // with as many categories written beside it as the opening records on a worker.
+    QTest::addColumn<bool>("doubled");
+    QTest::newRow("doubled, project closed") << false << true;
+    QTest::newRow("doubled, project open") << true << true;
+    QTest::newRow("changed, many marks, project closed") << false << false;
+}
+
+// Another program that dropped the unique index and the refusal doubles a product's unique id on
+// another product (or changes one): the product nobody touched keeps its own, the other gets back
+// its own, and the opening gives the file its index and its refusal again.
+void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere()
+{
+    QFETCH(bool, whileOpen);
+    QFETCH(bool, doubled);
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    const long long other = f.insert("product", {{"reference", "P-2"}});
+    const auto unidOf = [&f](long long id) {
+        return f.scalar(QString("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+    };
+    const QString productUnid = unidOf(f.product);
+    const QString otherUnid = unidOf(other);
+    QList<ChangeLogWriter::Entry> seeded;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, seeded) && ChangeLogWriter::acknowledge(f.db.get(), seeded));
+    if (!whileOpen)
+        f.db->close();
+    // The lower id takes the doubled unid: the first by id is not the one to keep.
+    QVERIFY(f.product < other);
+    const long long written = doubled ? f.product : other;
+    QStringList statements{"DROP INDEX uidx_product_vc_64_reserved_unid", "DROP TRIGGER product_change_keys",
+                           "DROP TRIGGER product_change_replace",
+                           QString("UPDATE product SET vc_64_reserved_unid = '%1' WHERE sqlid_reserved_id = %2")
+                               .arg(doubled ? otherUnid : QString("changed-elsewhere"))
+                               .arg(written)};
+    if (!doubled)
+        statements << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                      "INSERT INTO category (vc_64_title) SELECT 'bulk ' || i FROM n";
+    QCOMPARE(elsewhere(f, statements), QString());
+    if (whileOpen)
+        QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
+    // Opened anew, as by the next start of the program.
+    f.db->close();
+    f.db.reset(new LocalSqlDatabase(f.dir.filePath("shop.db"), &f.model));
+    Errorable error;
+    QVERIFY2(f.db->open(false, &error) && f.db->updateSchema(&error), qPrintable(error.errorMessage()));
+    QTRY_COMPARE_WITH_TIMEOUT(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0, 15000);
+    QCOMPARE(unidOf(other), otherUnid);
+    QCOMPARE(unidOf(f.product), productUnid);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('uidx_product_vc_64_reserved_unid', "
+                      "'product_change_keys', 'product_change_replace')").toInt(),
+             3);
+    const LogByRow log = f.log();
+    QCOMPARE(log.value(qMakePair(QString("product"), written)).unid, written == f.product ? productUnid : otherUnid);
+    QVERIFY(!log.contains(qMakePair(QString("product"), written == f.product ? other : f.product)));
 }
 
 TM_REGISTER_TEST(TestChangeLog);

@@ -207,9 +207,9 @@ void TestSchema::createsExactlyTheModelTables()
     QSqlQuery query(db.database());
     // Besides the keyword search's full-text index (an FTS5 table and its own tables) and the
     // file's state, which records the folding the index was made with, and the marks of changes
-    // made by other programs.
+    // made by other programs with the table telling the program's own writes.
     QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'"
-                       " AND name <> '" + LocalSqlDatabase::MAKING_TABLE + "' AND name <> 'changes_to_record'"));
+                       " AND name <> '" + LocalSqlDatabase::MAKING_TABLE + "' AND name NOT IN ('changes_to_record', 'own_writes')"));
     QStringList created;
     while (query.next())
         created << query.value(0).toString();
@@ -324,6 +324,7 @@ void TestSchema::updateGivesUnidsBeforeUniqueIndex()
         QSqlQuery query(db.database());
         for (const char* sql : {"DROP INDEX uidx_product_vc_64_reserved_unid", "DROP TRIGGER product_change_insert",
                                 "DROP TRIGGER product_change_update", "DROP TRIGGER product_change_delete",
+                                "DROP TRIGGER product_change_replace", "DROP TRIGGER product_change_keys",
                                 "INSERT INTO product (vc_64_reserved_unid) VALUES (NULL), (''), ('dup'), ('ok'), "
                                 "('dup'), (''), ('dup')",
                                 "CREATE TABLE brand (sqlid_reserved_id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -375,7 +376,7 @@ void TestSchema::updateGivesUnidsBeforeUniqueIndex()
 
     // The older file marks the changes made elsewhere from now on.
     QCOMPARE(selectOne(db.database(), "COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'product\\_change\\_%' "
-                                      "ESCAPE '\\'").toInt(), 4);
+                                      "ESCAPE '\\'").toInt(), 5);
     // Every synchronised table has its unique unid index now.
     for (const NetSqlTable* table : newer.nsTables()) {
         const QString sql = selectOne(db.database(), QString("sql FROM sqlite_master WHERE type = 'index' AND name = "

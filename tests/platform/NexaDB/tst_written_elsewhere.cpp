@@ -168,21 +168,7 @@ bool TestWrittenElsewhere::open()
 
 QString TestWrittenElsewhere::otherProgram(const QStringList& statements) const
 {
-    QString failed;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
-        other.setDatabaseName(mDir->filePath("shop.db"));
-        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-        if (!other.open())
-            return other.lastError().text();
-        QSqlQuery query(other);
-        for (const QString& sql : statements) {
-            if (failed.isEmpty() && !query.exec(sql))
-                failed = query.lastError().text() + " in " + sql;
-        }
-    }
-    QSqlDatabase::removeDatabase("otherProgram");
-    return failed;
+    return otherProgramRuns(mDir->filePath("shop.db"), statements);
 }
 
 long long TestWrittenElsewhere::addArticle(const QString& reference, const QString& name)

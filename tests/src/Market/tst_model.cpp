@@ -373,6 +373,8 @@ void TstModel::tableOrderAndDocumentTypes()
     QVERIFY(fileTables.removeOne(LocalSqlDatabase::MAKING_TABLE));
     // And the marks of the rows another program changed, to be recorded for the shop.
     QVERIFY(fileTables.removeOne(QLatin1String(ChangeMarks::TABLE)));
+    // And the rows of the program's own transactions under way, never committed.
+    QVERIFY(fileTables.removeOne(QLatin1String(ChangeMarks::OWN_WRITES)));
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);

@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "CombinationList.h"
 #include "Document.h"
+#include "Errorable.h"
 #include "Field.h"
 #include "DocumentAttributeGroup.h"
 #include "GenericDocumentManager.h"
@@ -14,6 +15,7 @@
 #include "MessageBoxDravo.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
+#include "NetSqlTableLocalized.h"
 #include "NexaDBView.h"
 #include "TabCombinationWidget.h"
 #include "TabDematResource.h"
@@ -33,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabWidget>
@@ -94,6 +97,10 @@ FrameEditOneProduct::FrameEditOneProduct(QWidget* parent, FormProduct::TypeProdu
     mDocument = product;
     if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
         outer->insertSpacing(2, 10);
+    mChangedElsewhere = new QLabel(content);
+    mChangedElsewhere->setWordWrap(true);
+    mChangedElsewhere->hide();
+    layoutContent->addWidget(mChangedElsewhere);
     mTabWidget = new QTabWidget(content);
     layoutContent->addWidget(mTabWidget);
 
@@ -116,6 +123,7 @@ FrameEditOneProduct::FrameEditOneProduct(QWidget* parent, FormProduct::TypeProdu
     GlobalNexaDBEventDispatcher* dispatcher = GlobalNexaDBEventDispatcher::instance();
     connect(dispatcher, &GlobalNexaDBEventDispatcher::currentLangChanged, this, &FrameEditOneProduct::onCurrentLangChanged);
     connect(dispatcher, &GlobalNexaDBEventDispatcher::currentLangChanged, this, &FrameEditOneProduct::updateAttributeButton);
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::tableDatasChanged, this, &FrameEditOneProduct::onWrittenElsewhere);
 
     mForm->changeLang(GlobalNexaDBEventDispatcher::currentIdLang());
     retrieveProperties();
@@ -251,6 +259,53 @@ void FrameEditOneProduct::setStockManaged(bool on)
 void FrameEditOneProduct::reportSaveError(const QString& message)
 {
     mSaveErrors << message;
+}
+
+void FrameEditOneProduct::onWrittenElsewhere(const QString& table, const QVector<long long>& ids)
+{
+    const long long id = mDocument ? mDocument->sqlId() : -1;
+    if (table != TableProduct::TABLE_NAME || mWriting || mIsNewProduct || id <= 0 || (!ids.isEmpty() && !ids.contains(id)))
+        return;
+    Errorable error;
+    if (!mForm->isModified()) {
+        if (mDocument->load(id, &error)) {
+            retrieveProperties();
+            updateAllTabs();
+            updateTitleWindowProduct();
+            mChangedElsewhere->hide();
+            return;
+        }
+        LOG_STREAM(1) << "product " << id << " changed elsewhere, not read again: " << error.errorMessage();
+    }
+    // Rows not named may not be this product: told when what is stored is not what was read.
+    if (ids.isEmpty() && !storedDiffers())
+        return;
+    mChangedElsewhere->setText(tr("This product was changed outside this window (by another program or a synchronisation) "
+                                  "while you edited it: what is shown is not what is saved. Save writes what is shown; "
+                                  "close without saving and open the product again to see what is saved."));
+    mChangedElsewhere->show();
+}
+
+bool FrameEditOneProduct::storedDiffers() const
+{
+    Document stored(mDocument->activeSqlDatabase(), mDocument->typeDocument(), mDocument->id_lang());
+    if (!stored.load(mDocument->sqlId()) || !stored.loadLocalizedDatas(mDocument->loadedLangIds()))
+        return true;
+    for (const Field* field : mDocument->mainTable()->fields()) {
+        if (!FieldRoles::isServerState(field->role())
+            && stored.mainRecord().value(field->name()) != mDocument->mainRecord().value(field->name()))
+            return true;
+    }
+    const NetSqlTableLocalized* texts = mDocument->localizedTable();
+    for (const Field* field : texts ? texts->fields() : QList<Field*>()) {
+        if (field->role() == FieldRole::RowId || field->role() == FieldRole::Unid || FieldRoles::isServerState(field->role()))
+            continue;
+        for (long long lang : mDocument->loadedLangIds()) {
+            if (stored.localizedValue(field->name(), lang) != mDocument->localizedValue(field->name(), lang))
+                return true;
+        }
+    }
+    return false;
 }
 
 void FrameEditOneProduct::retrieveProperties()

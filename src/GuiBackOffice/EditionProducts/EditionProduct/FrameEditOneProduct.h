@@ -6,12 +6,14 @@
 
 #include <QList>
 #include <QMap>
+#include <QVector>
 
 class AttrCombination;
 class Document;
 class NetSqlRecordFile;
 class RelationRecord;
 class QAbstractButton;
+class QLabel;
 class QTabWidget;
 class TabEditionCommon;
 class TabCombinationWidget;
@@ -100,6 +102,9 @@ public slots:
     void updateAttributeButton();
     void updateAllTabs();
     void updateInfosListDeclinaison();
+    // Rows of `table` written outside the editor (another program, a synchronisation): the
+    // product, when among them, is read again unless edited; edited, the editor says so.
+    void onWrittenElsewhere(const QString& table, const QVector<long long>& ids);
     void accept() override;
     void reject() override;
 
@@ -115,6 +120,8 @@ private:
     // new links, every link's position, removed links trashed. `oldPairs` are the stored
     // combinations' (combination, file) temporary id pairs taken before the tabs saved.
     void saveCombinationFileLinks(const QList<PairTempID>& oldPairs);
+    // Whether the stored product (its row and texts) is no longer what the editor read.
+    bool storedDiffers() const;
 
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesBySqlId;
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesByTempId;
@@ -123,6 +130,8 @@ private:
     QAbstractButton* mButtonPrevious = nullptr;
     QAbstractButton* mButtonNext = nullptr;
     QTabWidget* mTabWidget = nullptr;
+    // Says the product was changed outside the editor while it was edited.
+    QLabel* mChangedElsewhere = nullptr;
     TabGeneralWidget* mTabGeneral = nullptr;
     TabQuantity* mTabQuantity = nullptr;
     TabCombinationWidget* mTabCombination = nullptr;

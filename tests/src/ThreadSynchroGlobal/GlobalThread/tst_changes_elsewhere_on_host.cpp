@@ -15,17 +15,28 @@
 #include "DashboardWidget.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
+#include "Errorable.h"
+#include "FormDeclinaison.h"
+#include "FrameEditOneProduct.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "HTTPCurl.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeys.h"
+#include "SystemTables.h"
+#include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "TransactionSqlToken.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WidgetGlobalWarning.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +58,12 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
     void writtenElsewhereReachesTheShop_data();
     void writtenElsewhereReachesTheShop();
+    void keysStayTheShops_data();
+    void keysStayTheShops();
+    void writtenDuringASynchronisation_data();
+    void writtenDuringASynchronisation();
+    void openEditorFollowsAnotherProgram();
+    void recordingThatFailsIsToldAndTriedAgain();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -66,7 +83,12 @@ private:
     // The storefront home page's prices by product name.
     QHash<QString, QString> storefront(QString* why) const;
     long long localId(const QString& sql) const;
+    // The unids of every synchronised table, one line a table, on the host and on the desktop.
+    QStringList hostUnids();
+    QStringList localUnids() const;
 
+    // The products the runs of writtenDuringASynchronisation() write, made by its first.
+    long long mFirstOfMany = -1;
     QTemporaryDir mDir;
     ShopServerFixture mServers;
     ServerSettings mSettings;
@@ -302,6 +324,278 @@ void TestChangesElsewhereOnHost::writtenElsewhereReachesTheShop()
                          .arg(products->sqlName(), products->fieldId()->sqlName())
                          .arg(removed)),
              0LL);
+}
+
+QStringList TestChangesElsewhereOnHost::hostUnids()
+{
+    const NetSqlDatabase* model = db()->base_modele();
+    const QString product = model->getNsTable(TableProduct::TABLE_NAME)->sqlName();
+    const QString prefix = mServers.database()
+                               .rows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                                    "table_schema = '%1' AND table_name LIKE '%\\_%2'")
+                                         .arg(ELSEWHERE_HOST_FOLDER, product))
+                               .value(0)
+                               .chopped(product.size());
+    QStringList tables;
+    for (const NetSqlTable* table : model->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QStringList unids = mServers.database().rows(QStringLiteral("SELECT %1 FROM %2%3")
+                                                         .arg(table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT), prefix,
+                                                              table->sqlName(NetSqlManager::SERVER_DB_FORMAT)),
+                                                     ELSEWHERE_HOST_FOLDER);
+        unids.sort();
+        tables << table->name() + QStringLiteral(": ") + unids.join(QLatin1Char(' '));
+    }
+    return tables;
+}
+
+QStringList TestChangesElsewhereOnHost::localUnids() const
+{
+    QStringList tables;
+    for (const NetSqlTable* table : db()->base_modele()->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QSqlQuery query(db()->database());
+        QStringList unids;
+        if (query.exec(QStringLiteral("SELECT %1 FROM %2").arg(table->fieldUnid()->sqlName(), table->sqlName()))) {
+            while (query.next())
+                unids << query.value(0).toString();
+        }
+        unids.sort();
+        tables << table->name() + QStringLiteral(": ") + unids.join(QLatin1Char(' '));
+    }
+    return tables;
+}
+
+void TestChangesElsewhereOnHost::keysStayTheShops_data()
+{
+    // The shell's statements: %1 a product's id, %2 its unid, %3 another product's id, %4 its
+    // unid, %5 a product with combinations and texts.
+    QTest::addColumn<QString>("sql");
+    // Refused by the file (its words in the shell's error), else written.
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("whileOpen");
+    const QString keys = QStringLiteral("keys the shop knows it by");
+    QTest::newRow("unique id changed") << "UPDATE product SET vc_64_reserved_unid = 'changed' WHERE sqlid_reserved_id = %1;"
+                                       << keys << true;
+    QTest::newRow("unique ids swapped") << "BEGIN; UPDATE product SET vc_64_reserved_unid = 'swap' WHERE sqlid_reserved_id = %1; "
+                                           "UPDATE product SET vc_64_reserved_unid = '%2' WHERE sqlid_reserved_id = %3; "
+                                           "UPDATE product SET vc_64_reserved_unid = '%4' WHERE sqlid_reserved_id = %1; COMMIT;"
+                                        << keys << true;
+    QTest::newRow("unique id taken by INSERT OR REPLACE")
+        << "INSERT OR REPLACE INTO product (vc_32_reference, vc_64_reserved_unid) VALUES ('new', '%2');"
+        << "another row has this unique id" << false;
+    QTest::newRow("UPDATE OR REPLACE of an id")
+        << "UPDATE OR REPLACE product SET sqlid_reserved_id = %1 WHERE sqlid_reserved_id = %3;" << keys << true;
+    QTest::newRow("unique index dropped, a unique id doubled, project closed")
+        << "DROP INDEX uidx_product_vc_64_reserved_unid; DROP TRIGGER product_change_keys; "
+           "UPDATE product SET vc_64_reserved_unid = '%4' WHERE sqlid_reserved_id = %1;"
+        << QString() << false;
+    QTest::newRow("a product removed by its row alone, project open")
+        << "DELETE FROM product WHERE sqlid_reserved_id = %5;" << QString() << true;
+    QTest::newRow("a product removed by its row alone, project closed")
+        << "DELETE FROM product WHERE sqlid_reserved_id = %5;" << QString() << false;
+    QTest::newRow("a value written again") << "UPDATE product SET vc_32_reference = vc_32_reference;" << QString() << true;
+}
+
+// Whatever another program writes to the keys, one synchronisation later the shop holds the
+// desktop's rows, each once, none pointing at nothing; what the file refuses changes nothing, a
+// value written again is not sent.
+void TestChangesElsewhereOnHost::keysStayTheShops()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, refusal);
+    QFETCH(bool, whileOpen);
+    const long long first = saveProduct(QStringLiteral("First ") + QTest::currentDataTag(), 11);
+    const long long second = saveProduct(QStringLiteral("Second ") + QTest::currentDataTag(), 22);
+    // A product with its texts and two combinations.
+    const long long full = saveProduct(QStringLiteral("Full ") + QTest::currentDataTag(), 33);
+    QVERIFY(first > 0 && second > 0 && full > 0);
+    for (int i = 0; i < 2; ++i) {
+        NetSqlRecord combination(db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), db());
+        combination.setValue(QStringLiteral("fk_product_id"), full);
+        combination.setValue(FormDeclinaison::F_IS_DEFAULT, i == 0);
+        Errorable error;
+        QVERIFY2(combination.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
+    }
+    QString why;
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostUnids(), localUnids());
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString unidOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                               .arg(products->fieldUnid()->sqlName(), products->sqlName(), products->fieldId()->sqlName());
+    const auto unid = [this, &unidOf](long long id) {
+        QSqlQuery query(db()->database());
+        return query.exec(unidOf.arg(id)) && query.next() ? query.value(0).toString() : QString();
+    };
+    const QString secondUnid = unid(second);
+    sql.replace(QStringLiteral("%1"), QString::number(first))
+        .replace(QStringLiteral("%2"), unid(first))
+        .replace(QStringLiteral("%3"), QString::number(second))
+        .replace(QStringLiteral("%4"), unid(second))
+        .replace(QStringLiteral("%5"), QString::number(full));
+    const QString file = db()->filePath();
+    if (!whileOpen)
+        ProjectShop::instance()->closeProject();
+    const bool written = runShell(file, QStringLiteral("PRAGMA busy_timeout = 20000;\n") + sql, &why);
+    QVERIFY2(written == refusal.isEmpty(), qPrintable(why));
+    QVERIFY2(why.contains(refusal), qPrintable(why));
+    if (!whileOpen)
+        QVERIFY2(ProjectShop::instance()->openProject(QFileInfo(file).absolutePath(), false, nullptr),
+                 qPrintable(ProjectShop::instance()->errorMessage()));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    long long pending = 0;
+    QVERIFY(ChangeLogWriter::countPending(db(), pending));
+    if (!refusal.isEmpty() || sql.contains(QStringLiteral("= vc_32_reference")))
+        QCOMPARE(pending, 0LL);
+    QVERIFY(danglingRowsOfOpenProject().isEmpty());
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostUnids(), localUnids());
+    QCOMPARE(hostPrices(), localPrices());
+    // The product nobody touched kept its unique id.
+    if (sql.contains(QStringLiteral("DROP INDEX")))
+        QVERIFY(unid(second) == secondUnid && unid(first) != secondUnid);
+}
+
+void TestChangesElsewhereOnHost::writtenDuringASynchronisation_data()
+{
+    QTest::addColumn<int>("run");
+    // Runs alike: a unique id changed while its row waits to be sent doubled a product once in
+    // a few runs.
+    for (int run = 1; run <= 3; ++run)
+        QTest::newRow(qPrintable(QStringLiteral("run %1").arg(run))) << run;
+}
+
+// While a synchronisation sends many products, another program raises their prices and tries to
+// change unique ids: refused, and after one more synchronisation the shop holds the desktop's
+// products, each once, at the desktop's prices.
+void TestChangesElsewhereOnHost::writtenDuringASynchronisation()
+{
+    QFETCH(int, run);
+    // Enough for the send to take several batches (the on-host size stays small for CI).
+    const int many = 1500;
+    if (mFirstOfMany < 0) {
+        TransactionSqlToken token(db());
+        for (int i = 0; i < many; ++i) {
+            const long long id = saveProduct(QStringLiteral("Many %1").arg(i), 10 + i % 50);
+            QVERIFY(id > 0);
+            if (i == 0)
+                mFirstOfMany = id;
+        }
+        QVERIFY(token.commit());
+    }
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString ofMany = QStringLiteral(" WHERE %1 >= %2").arg(products->fieldId()->sqlName()).arg(mFirstOfMany);
+    const QString raise = QStringLiteral("UPDATE %1 SET %2 = %2 + %3").arg(products->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName());
+    QString why;
+    const QString file = db()->filePath();
+    // Every product waits to be sent.
+    QVERIFY2(runShell(file, QStringLiteral("PRAGMA busy_timeout = 20000;\n") + raise.arg(run) + ofMany + QLatin1Char(';'), &why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
+    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
+    QVERIFY(ProjectShop::instance()->syncServer());
+    QVERIFY2(runShell(file, QStringLiteral("PRAGMA busy_timeout = 60000;\n") + raise.arg(0.25) + ofMany + QLatin1Char(';'), &why),
+             qPrintable(why));
+    const QString unids = QStringLiteral("PRAGMA busy_timeout = 60000;\nUPDATE %1 SET %2 = 'during-%3-' || %4%5 AND %4 % 400 = 0;")
+                              .arg(products->sqlName(), products->fieldUnid()->sqlName())
+                              .arg(run)
+                              .arg(products->fieldId()->sqlName(), ofMany);
+    QVERIFY(!runShell(file, unids, &why));
+    QVERIFY2(why.contains(QStringLiteral("keys the shop knows it by")), qPrintable(why));
+    QVERIFY(finished.wait(300000) || !finished.isEmpty());
+    synchro->wait();
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(localId(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE 'during-%'").arg(products->sqlName(), products->fieldUnid()->sqlName())),
+             0LL);
+    QCOMPARE(hostUnids(), localUnids());
+    QCOMPARE(hostPrices(), localPrices());
+}
+
+// A product editor open while another program renames its product shows the new name; once the
+// merchant edits it, a rename elsewhere leaves the merchant's values and says so.
+void TestChangesElsewhereOnHost::openEditorFollowsAnotherProgram()
+{
+    const long long id = saveProduct(QStringLiteral("Editor follows"), 10);
+    QVERIFY(id > 0);
+    const NetSqlTableLocalized* texts = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const QString rename = QStringLiteral("PRAGMA busy_timeout = 20000;\nUPDATE %1 SET %2 = '%4' WHERE %3 = %5;")
+                               .arg(texts->sqlName(), texts->getField(FormProduct::F_LOC_NAME)->sqlName(),
+                                    texts->fieldMainId()->sqlName());
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+    auto* reference = frame.findChild<QLineEdit*>(QStringLiteral("edit_reference"));
+    QVERIFY(name && reference && name->isVisible() && reference->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Editor follows"));
+    QString why;
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Renamed elsewhere")).arg(id), &why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("Renamed elsewhere"), 20000);
+    QVERIFY(!frame.buttonSave()->isEnabled());
+
+    reference->setFocus();
+    QTest::keyClicks(reference, QStringLiteral("REF-9"));
+    QVERIFY(frame.buttonSave()->isEnabled());
+    const auto told = [&frame] {
+        for (QLabel* label : frame.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QStringLiteral("changed outside this window")))
+                return true;
+        }
+        return false;
+    };
+    // Another product renamed: nothing to say.
+    const long long other = saveProduct(QStringLiteral("Another one"), 12);
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Another, renamed")).arg(other), &why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    QTest::qWait(2 * MarkedKeysWorker::LOOK_EVERY_MS);
+    QVERIFY(!told());
+    QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Renamed again")).arg(id), &why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    QCOMPARE(name->text(), QStringLiteral("Renamed elsewhere"));
+    QCOMPARE(reference->text(), QStringLiteral("REF-9"));
+}
+
+// The disk fills while another program's change waits to be recorded (SQLite's error, raised by
+// the file: a disk can't be filled here): the dashboard tells the merchant in words; once there is
+// room again it is recorded at the next try, the banner goes, and one synchronisation later the
+// shop has it.
+void TestChangesElsewhereOnHost::recordingThatFailsIsToldAndTriedAgain()
+{
+    const long long id = saveProduct(QStringLiteral("Disk full"), 10);
+    QVERIFY(id > 0);
+    QString why;
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    DashboardWidget dashboard;
+    dashboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
+    auto* banner = dashboard.findChild<WidgetGlobalWarning*>();
+    QVERIFY(banner && !banner->isMessageVisible());
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QString log = db()->base_modele()->getTable(TableChangeLog::TABLE_NAME)->sqlName();
+    QVERIFY2(runShell(db()->filePath(),
+                      QStringLiteral("PRAGMA busy_timeout = 20000;\nCREATE TRIGGER disk_full BEFORE INSERT ON %1 BEGIN "
+                                     "SELECT RAISE(ABORT, 'database or disk is full'); END;\nUPDATE %2 SET %3 = 44 WHERE %4 = %5;")
+                          .arg(log, products->sqlName(), products->getField(FormProduct::F_PRICE)->sqlName(),
+                               products->fieldId()->sqlName())
+                          .arg(id),
+                      &why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isMessageVisible(), 20000);
+    QVERIFY2(banner->message().contains(QStringLiteral("disk holding the project is full")), qPrintable(banner->message()));
+    QVERIFY(banner->message().contains(QStringLiteral("nothing is lost")));
+    QCOMPARE(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 1LL);
+    QVERIFY2(runShell(db()->filePath(), QStringLiteral("PRAGMA busy_timeout = 20000;\nDROP TRIGGER disk_full;"), &why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!banner->isMessageVisible(), 20000);
+    QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
+    QCOMPARE(hostPrices(), localPrices());
+    QCOMPARE(hostPrices().value(localPrices().key(44)), 44.0);
 }
 
 TM_REGISTER_TEST(TestChangesElsewhereOnHost);
