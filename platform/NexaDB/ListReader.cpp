@@ -8,11 +8,15 @@
 #include "MarkedIds.h"
 #include "NetSqlTableLocalized.h"
 #include "SortKeyGaps.h"
+#include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableFTS_Match.h"
+#include "TableResourceFile.h"
 
 #include <QCollator>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -28,6 +32,47 @@ std::atomic<bool> gWarming {true};
 std::atomic<int> gReadWaitMs {ListReader::READ_WAIT_MS};
 // Ids of changed rows looked up in one statement.
 const int CHANGED_IDS_CHUNK = 512;
+
+// A sub-request with its placeholders made parameters: "%id%" and "%result%" become '?',
+// `order` lists which one each '?' stands for (true: %result%).
+struct SubRequest
+{
+    QString sql;
+    QList<bool> order;
+};
+
+SubRequest parseSubRequest(const QString& text)
+{
+    static const QString ID = QStringLiteral("%id%");
+    static const QString RESULT = QStringLiteral("%result%");
+    SubRequest request;
+    int position = 0;
+    while (position < text.size()) {
+        const int idAt = text.indexOf(ID, position);
+        const int resultAt = text.indexOf(RESULT, position);
+        if (idAt < 0 && resultAt < 0)
+            break;
+        const bool isResult = idAt < 0 || (resultAt >= 0 && resultAt < idAt);
+        const int at = isResult ? resultAt : idAt;
+        request.sql += text.midRef(position, at - position) + QLatin1Char('?');
+        request.order << isResult;
+        position = at + (isResult ? RESULT.size() : ID.size());
+    }
+    request.sql += text.midRef(position);
+    return request;
+}
+
+// A field value bound for "%result%": integers only, anything else NULL.
+QVariant resultParameter(const QVariant& raw)
+{
+    if (raw.userType() == QMetaType::Bool)
+        return raw.toBool() ? 1 : 0;
+    bool ok = false;
+    const qlonglong number = raw.toLongLong(&ok);
+    if (!ok || raw.isNull())
+        return QVariant(QVariant::LongLong);
+    return number;
+}
 
 } // namespace
 
@@ -77,6 +122,7 @@ ListReader::ListReader() = default;
 ListReader::~ListReader()
 {
     ListIdReader::cancel(mReading);
+    ListIdReader::cancel(mCounting);
 }
 
 void ListReader::setReceiver(QObject* receiver, std::function<void()> arrived)
@@ -278,6 +324,7 @@ void ListReader::countRows()
 {
     if (mIds.total >= 0)
         return;
+    stopCounting();
     // The rows read so far when the count can't be made: no further page is asked for.
     mIds.total = mIds.ids.size();
     // Every id read: counted.
@@ -301,6 +348,44 @@ void ListReader::countRows()
     }
     // Rows read beyond the count (inserted meanwhile) stay listed.
     mIds.total = qMax(counted, mIds.ids.size());
+}
+
+QString ListReader::orderBy(const QString& sortKey, const QString& fieldName, const QString& sqlRequest) const
+{
+    const QString id = mBase.mainIdColumn;
+    if (!mBase.definition)
+        return QString();
+    if (!sortKey.isEmpty())
+        return sortKey;
+    const Field* field = nullptr;
+    if (!fieldName.isEmpty()) {
+        for (const NetSqlTable* table : mBase.definition->usedTables()) {
+            if ((field = table->getField(fieldName)))
+                break;
+        }
+    }
+    if (!sqlRequest.isEmpty()) {
+        QString sql = sqlRequest;
+        sql.replace(QStringLiteral("%id%"), id);
+        sql.replace(QStringLiteral("%result%"), field ? field->sqlNameWithTable() : QStringLiteral("NULL"));
+        // Rows whose field keeps the request from running (stock not managed) sort together, as NULL.
+        // A request giving texts sorts them in the user's locale (numbers compare as numbers
+        // under any collation).
+        const QString collated =
+            QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
+        if (field)
+            return QStringLiteral("(CASE WHEN ") + field->sqlNameWithTable() + QStringLiteral(" THEN (") + sql
+                + QStringLiteral(") END)") + collated;
+        return QStringLiteral("(") + sql + QStringLiteral(")") + collated;
+    }
+    if (!field)
+        return QString();
+    const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
+    // Its collation keys, kept beside it: bytes in the order of the text in the user's locale.
+    if (text && field->hasSortKey())
+        return SortKeys::keyColumnWithTable(field);
+    return field->sqlNameWithTable()
+        + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
 bool ListReader::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead,
@@ -932,4 +1017,267 @@ bool ListReader::ownersOfTexts(const QVector<long long>& ids, QVector<long long>
             return false;
     }
     return true;
+}
+
+void ListReader::countRowsAway()
+{
+    // Ids being read: their count comes with them (a search's matches are not made twice).
+    if (mIds.total >= 0 || mCounting || mReading)
+        return;
+    if (!mBaseValid || mIds.sortedIdsRead || !mDatabase) {
+        countRows();
+        return;
+    }
+    bool localizedInFilter = false;
+    ListIdReader::Request request;
+    request.database = mDatabase;
+    request.sql = countStatement(localizedInFilter);
+    request.values = filterValues(localizedInFilter);
+    request = withMatches(request);
+    // (The job held by value: taking it lets go of mCounting.)
+    const auto take = [this](ListIdReader::Handle job) {
+        if (!job || job != mCounting)
+            return;
+        mCounting.reset();
+        if (mIds.total >= 0)
+            return;
+        if (!job->ok || job->ids.size() != 1)
+            countRows();
+        else
+            mIds.total = qMax(int(job->ids.first()), int(mIds.ids.size()));
+    };
+    mCounting = ListIdReader::start(request, mReceiver, take);
+    // A quick count is taken at once, as the list's own would be.
+    if (ListIdReader::wait(mCounting, COUNT_WAIT_MS))
+        take(mCounting);
+}
+
+void ListReader::stopCounting()
+{
+    ListIdReader::cancel(mCounting);
+    mCounting.reset();
+}
+
+bool ListReader::readValues(const QVector<long long>& ids, const QSet<QString>& shown, QVector<RowValues>& out)
+{
+    if (ids.isEmpty())
+        return true;
+    const DocumentDef* def = mBase.definition;
+    const NetSqlTable* main = def->mainTable();
+    const NetSqlTableLocalized* localized = def->localizedTable();
+    QVariantList idValues;
+    idValues.reserve(ids.size());
+    for (long long id : ids)
+        idValues << id;
+    const int slotCount = idSlots(ids.size());
+
+    // Columns: the id, the main and localized fields named in `shown`, then the requester's
+    // computed columns.
+    QStringList select;
+    QList<const Field*> fields;
+    for (const Field* field : main->fields()) {
+        if (!fields.isEmpty() && !shown.contains(field->name()))
+            continue;
+        select << field->sqlNameWithTable();
+        fields << field;
+    }
+    const int mainCount = fields.size();
+    if (localized) {
+        for (const Field* field : localized->fields()) {
+            if (!shown.contains(field->name()))
+                continue;
+            select << field->sqlNameWithTable();
+            fields << field;
+        }
+    }
+    const QStringList custom = mRequester ? mRequester->customSelectFields(mType) : QStringList();
+    auto buildHead = [&](bool withCustom) {
+        QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
+        if (withCustom && !custom.isEmpty())
+            sql += QStringLiteral(", ") + custom.join(QStringLiteral(", "));
+        sql += QStringLiteral(" FROM ") + main->sqlName();
+        if (localized)
+            sql += mBase.localizedJoin;
+        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (");
+        return sql;
+    };
+    bool withCustom = !custom.isEmpty();
+    // The names of the values, once for every row; a localized column never hides the main
+    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
+    const int customStart = fields.size();
+    QStringList columnNames;
+    QStringList names;
+    const auto nameValues = [&]() {
+        names.clear();
+        for (const Field* field : qAsConst(fields))
+            names << field->name();
+        for (int i = customStart; withCustom && i < columnNames.size(); ++i)
+            names << columnNames.at(i);
+        if (!mValueNames || names != mValueNameList) {
+            QSharedPointer<ValueNames> table(new ValueNames);
+            for (int i = 0; i < names.size(); ++i) {
+                if (i < mainCount || i >= customStart || !table->contains(names.at(i)))
+                    table->insert(names.at(i), i);
+            }
+            mValueNameList = names;
+            mValueNames = table;
+        }
+    };
+    QHash<long long, RowValues> read;
+    read.reserve(ids.size());
+    const auto readRow = [&](const QVector<QVariant>& values) {
+        if (names.isEmpty())
+            nameValues();
+        RowValues row;
+        row.id = DocumentID(mType, values.at(0).toLongLong());
+        row.names = mValueNames;
+        row.values.resize(names.size());
+        for (int i = 0; i < customStart; ++i)
+            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), values.at(i));
+        for (int i = customStart; i < names.size() && i < values.size(); ++i)
+            row.values[i] = values.at(i);
+        read.insert(row.id.sqlId(), row);
+    };
+    auto run = [&]() {
+        names.clear();
+        read.clear();
+        const QString head = buildHead(withCustom);
+        QSqlQuery* query = statement(head + placeholders(slotCount) + QLatin1Char(')'));
+        if (!query)
+            return false;
+        QVariantList values;
+        values.reserve(idValues.size() + 1);
+        if (localized)
+            values << effectiveLangId();
+        const QVariantList before = values;
+        values << idValues;
+        Errorable error;
+        if (SqlSession::readRows(query, values, readRow, &error, &columnNames)) {
+            rememberWarm(QString(), head, before);
+            return true;
+        }
+        mLastError = error.errorMessage();
+        return false;
+    };
+    if (!run()) {
+        if (!withCustom)
+            return fail(mLastError);
+        LOG_STREAM(4) << "list of type " << mType << ": computed columns left out: " << mLastError;
+        withCustom = false;
+        if (!run())
+            return fail(mLastError);
+    }
+
+    out.reserve(out.size() + read.size());
+    for (long long id : ids) {
+        auto found = read.find(id);
+        if (found != read.end())
+            out << *found;
+    }
+    return true;
+}
+
+bool ListReader::readPageRequest(const QString& sqlRequest, const QString& fieldName, const QVariantList& ids,
+                                 QHash<long long, QVariant>& byId)
+{
+    // The request for each row at once, its "%id%" read from the main table under another
+    // name (a request may name the main table itself).
+    const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
+    if (!main || !main->syncId())
+        return false;
+    static const QString ROW = QStringLiteral("list_row");
+    static const QString RESULT = QStringLiteral("%result%");
+    const QString id = ROW + QLatin1Char('.') + main->syncId()->sqlName();
+    QString request = sqlRequest;
+    if (request.contains(RESULT)) {
+        // "%result%" given a whole-number field of the main table: its column stands for the
+        // value bound row by row (an integer, as resultParameter() makes it).
+        const Field* field = fieldName.isEmpty() ? nullptr : main->getField(fieldName);
+        const bool whole = field
+            && (field->type() == FieldTypeDef::TypeId || field->type() == FieldTypeDef::TypeInt
+                || field->type() == FieldTypeDef::TypeBool || field->type() == FieldTypeDef::TypeTimestamp);
+        if (!whole)
+            return false;
+        request.replace(RESULT, ROW + QLatin1Char('.') + field->sqlName());
+    }
+    request.replace(QStringLiteral("%id%"), id);
+    const int slotCount = idSlots(ids.size());
+    const QString head = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
+        + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (");
+    const QString sql = head + placeholders(slotCount) + QLatin1Char(')');
+    const QString earlierError = mLastError;
+    QSqlQuery* query = statement(sql);
+    if (!query) {
+        LOG_STREAM(4) << "list column request run row by row: " << mLastError;
+        mLastError = earlierError;
+        return false;
+    }
+    Errorable error;
+    if (!SqlSession::readRows(
+            query, ids, [&byId](const QVector<QVariant>& row) { byId.insert(row.at(0).toLongLong(), row.at(1)); }, &error)) {
+        LOG_STREAM(4) << "list column request run row by row: " << error.errorMessage();
+        return false;
+    }
+    rememberWarm(sqlRequest, head, {});
+    return true;
+}
+
+QHash<long long, QString> ListReader::picturePaths(const QVector<long long>& rows)
+{
+    QHash<long long, QString> paths;
+    const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
+    const TableResourceFile* files = main ? TableResourceFile::tableAttachFile(main) : nullptr;
+    if (files && files->fieldOwner() && !rows.isEmpty()) {
+        QVariantList ids;
+        for (long long row : rows)
+            ids << row;
+        const int slotCount = idSlots(ids.size());
+        const Field* owner = files->fieldOwner();
+        const Field* path = files->getField(TableResourceFile::F_PATH);
+        const QString sql = QStringLiteral("SELECT ") + owner->sqlNameWithTable() + QStringLiteral(", ")
+            + path->sqlNameWithTable() + QStringLiteral(" FROM ") + files->sqlName() + QStringLiteral(" WHERE ")
+            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + placeholders(slotCount)
+            + QStringLiteral(") ORDER BY ") + files->syncId()->sqlNameWithTable();
+        const QString earlierError = mLastError;
+        QSqlQuery* query = statement(sql);
+        mLastError = earlierError;
+        Errorable error;
+        if (query) {
+            SqlSession::readRows(
+                query, ids,
+                [&paths](const QVector<QVariant>& row) {
+                    const long long id = row.at(0).toLongLong();
+                    const QString file = row.at(1).toString();
+                    const QString suffix = QFileInfo(file).suffix().toLower();
+                    const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+                        || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif")
+                        || suffix == QLatin1String("webp");
+                    if (image && !paths.contains(id))
+                        paths.insert(id, file);
+                },
+                &error);
+        }
+    }
+    return paths;
+}
+
+ListReader::RowRequest::RowRequest(const LocalSqlDatabase* database, const QString& sqlRequest)
+{
+    const SubRequest parsed = parseSubRequest(sqlRequest);
+    SqliteQueryMultiThread::initQuery(mQuery, database);
+    mQuery.setForwardOnly(true);
+    if (!mQuery.prepare(parsed.sql))
+        LOG_STREAM(2) << "list column request: " << mQuery.lastError().text() << " in " << parsed.sql;
+    mOrder = parsed.order;
+}
+
+QVariant ListReader::RowRequest::run(long long id, const QVariant& raw)
+{
+    for (int i = 0; i < mOrder.size(); ++i)
+        mQuery.bindValue(i, mOrder.at(i) ? resultParameter(raw) : QVariant(id));
+    QVariant result;
+    if (mQuery.exec() && mQuery.next())
+        result = mQuery.value(0);
+    mQuery.finish();
+    return result;
 }

@@ -9,7 +9,10 @@
 #include <QMap>
 #include <QPair>
 #include <QSet>
+#include <QSharedPointer>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -20,7 +23,6 @@ class LocalSqlDatabase;
 class ModelViewIndexDef;
 class NetSqlTableLocalized;
 class QObject;
-class QSqlQuery;
 
 // The ids of a list in its order, without a window: what a list view shows is read through it.
 //
@@ -31,19 +33,21 @@ class QSqlQuery;
 // of few values (findKeyGroups), by the index of a kept key of the localized table (isKeyPaged,
 // splitByKeyIndex, walkByKeyIndex), or, where the plan read back (planSays) sorts in a temporary
 // B-tree, every id at once on a reading thread (ListIdReader), sorted there by its keys. Also the
-// filtered reads that tell whether an outside write concerns the list (isConcernedBy), and the
-// rows of given documents among the ids read.
+// filtered reads that tell whether an outside write concerns the list (isConcernedBy), the
+// rows of given documents among the ids read, and the reads of the rows' values by their ids (a
+// page's fields, its columns' requests, its pictures' files).
 //
 // Runs on its owner's thread (a list's: the GUI thread), on that thread's connection
 // (SqlSession::preparedRecent, the statements kept prepared). A read of every id runs on a
 // reading thread of its own: readAllIds() waits for it at most readWait() (a table of FEW_ROWS
 // rows or fewer: until read), else leaves it to come, and the owner is told once it is in
-// (setReceiver); a newer read supersedes it.
+// (setReceiver); a newer read supersedes it. A count may be made there too (countRowsAway).
 //
-// Promises: each page of ids follows the list's order (ORDER BY the sort, then the id; NULL keys
-// first ascending, last descending) whichever way it is read, with no row twice and none left
-// out; a list whose ids are all read gives them at once; a failed read leaves lastError() set
-// and reads nothing. The values of the rows are the owner's to read (by the ids given).
+// Promises: the pages of ids follow the list's order (ORDER BY the sort, then the id; NULL keys
+// first ascending, last descending) whichever way they are read, each row after the last one
+// read, none left out; a list whose ids are all read gives its pages from them at once; a
+// failed read leaves lastError() set (logged) and takes nothing. It makes nothing that is shown:
+// the texts, pictures and colours of the rows are its owner's.
 class ListReader
 {
 public:
@@ -115,6 +119,11 @@ public:
     // Language of localized values (-1: the current edition language).
     void setLangId(long long langId) { mLangId = langId; }
     long long effectiveLangId() const;
+    // The ORDER BY expression of a sort by a column: its kept key `sortKey`, else its request
+    // `sqlRequest` (computed per row, NULL where the field `fieldName` keeps it from running;
+    // texts in the user's locale), else the field `fieldName` (a text by its collation keys when
+    // kept, else in the user's locale); empty when none (by id).
+    QString orderBy(const QString& sortKey, const QString& fieldName, const QString& sqlRequest) const;
     void setSort(const Sort& sort) { mSort = sort; }
     const Sort& sort() const { return mSort; }
     // Every id to be read by the next first page.
@@ -180,6 +189,55 @@ public:
     void countRows();
     // The statement counting the rows of the request (`localizedInFilter`: the localized join in it).
     QString countStatement(bool& localizedInFilter) const;
+    // The same count on a reading thread, so that a count reading a large file from the disk
+    // never holds the window: waited for at most COUNT_WAIT_MS, else counted once it comes
+    // (unless the rows are counted meanwhile, or read again).
+    void countRowsAway();
+    static constexpr int COUNT_WAIT_MS = 20;
+    // A count on the reading thread is no longer wanted.
+    void stopCounting();
+
+    // Where each value of a row is, by logical field name or custom select alias; shared by
+    // the rows read with the same columns.
+    using ValueNames = QHash<QString, int>;
+    struct RowValues
+    {
+        DocumentID id;
+        QSharedPointer<const ValueNames> names;
+        QVector<QVariant> values;
+
+        QVariant value(const QString& name) const
+        {
+            const int at = names ? names->value(name, -1) : -1;
+            return at >= 0 ? values.at(at) : QVariant();
+        }
+    };
+    // Appends the values of the rows `ids` to `out`, in the order of `ids` (a row gone is left
+    // out): the id, the fields of the main and localized tables named in `shown` (the main
+    // table's first field always), then the requester's computed columns (left out, logged,
+    // when they fail). The statement kept for warmings. False (lastError()) when it fails.
+    bool readValues(const QVector<long long>& ids, const QSet<QString>& shown, QVector<RowValues>& out);
+    // A column's request `sqlRequest` run once for the rows `ids` (its "%id%" the row's id;
+    // "%result%" the value of `fieldName`, a whole-number field of the main table), as a column of
+    // a SELECT on them: the results by id. False when it can't run so (lastError() kept).
+    bool readPageRequest(const QString& sqlRequest, const QString& fieldName, const QVariantList& ids,
+                         QHash<long long, QVariant>& byId);
+    // The picture files attached to the rows `rows` (the first of each, by its id), as stored.
+    QHash<long long, QString> picturePaths(const QVector<long long>& rows);
+    // A column's request run row by row (where it can't run for a page at once), prepared once
+    // on the calling thread's connection: its "%id%" the row's id, its "%result%" a value bound
+    // as a whole number (anything else NULL).
+    class RowRequest
+    {
+    public:
+        RowRequest(const LocalSqlDatabase* database, const QString& sqlRequest);
+        // The first column of the first row it gives for the row `id` (invalid when none).
+        QVariant run(long long id, const QVariant& raw);
+
+    private:
+        QSqlQuery mQuery;
+        QList<bool> mOrder;
+    };
 
     // A read of every id on the reading thread.
     bool isReading() const { return bool(mReading); }
@@ -290,4 +348,9 @@ private:
     bool mWaiting = false;
     // The statements reading a page's values, as last run, by role (rememberWarm).
     QMap<QString, ListIdReader::Statement> mWarmStatements;
+    // The rows being counted on a reading thread (countRowsAway).
+    ListIdReader::Handle mCounting;
+    // The names of the columns last read, with their table.
+    QStringList mValueNameList;
+    QSharedPointer<const ValueNames> mValueNames;
 };

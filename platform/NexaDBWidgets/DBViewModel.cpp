@@ -2,27 +2,15 @@
 #include "DBViewModel.h"
 #include "MarkedIds.h"
 
-#include "AdvancedSearchProperties.h"
 #include "ColumnDef.h"
 #include "CurrencyUtils.h"
 #include "DBViewHeader.h"
-#include "DocumentDef.h"
-#include "Errorable.h"
 #include "FieldRef.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
-#include "LogUtils.h"
 #include "ModelViewIndexDef.h"
-#include "NetSqlTableLocalized.h"
-#include "SortKeyGaps.h"
-#include "SortKeys.h"
-#include "SqlSession.h"
-#include "SqliteQueryMultiThread.h"
 #include "StringUtils.h"
-#include "TableFTS_Match.h"
-#include "TableResourceFile.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -34,12 +22,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QScopedValueRollback>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -119,48 +104,6 @@ QString formatValue(const QVariant& value, int code)
     }
 }
 
-// A sub-request with its placeholders made parameters: "%id%" and "%result%" become '?',
-// `order` lists which one each '?' stands for (true: %result%).
-struct SubRequest
-{
-    QString sql;
-    QList<bool> order;
-};
-
-SubRequest parseSubRequest(const QString& text)
-{
-    static const QString ID = QStringLiteral("%id%");
-    static const QString RESULT = QStringLiteral("%result%");
-    SubRequest request;
-    int position = 0;
-    while (position < text.size()) {
-        const int idAt = text.indexOf(ID, position);
-        const int resultAt = text.indexOf(RESULT, position);
-        if (idAt < 0 && resultAt < 0)
-            break;
-        const bool isResult = idAt < 0 || (resultAt >= 0 && resultAt < idAt);
-        const int at = isResult ? resultAt : idAt;
-        request.sql += text.midRef(position, at - position) + QLatin1Char('?');
-        request.order << isResult;
-        position = at + (isResult ? RESULT.size() : ID.size());
-    }
-    request.sql += text.midRef(position);
-    return request;
-}
-
-// A field value bound for "%result%": integers only, anything else NULL.
-QVariant resultParameter(const QVariant& raw)
-{
-    if (raw.userType() == QMetaType::Bool)
-        return raw.toBool() ? 1 : 0;
-    bool ok = false;
-    const qlonglong number = raw.toLongLong(&ok);
-    if (!ok || raw.isNull())
-        return QVariant(QVariant::LongLong);
-    return number;
-}
-
-// Ids are bound to a list's statements, their number rounded up to a power of two (the slots
 } // namespace
 
 void DBViewModel::setWarming(bool on)
@@ -207,7 +150,6 @@ void DBViewModel::releaseDatabase()
 DBViewModel::~DBViewModel()
 {
     ListIdReader::cancel(mWarming);
-    ListIdReader::cancel(mCounting);
 }
 
 void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
@@ -424,91 +366,28 @@ int DBViewModel::totalRowCount() const
 
 void DBViewModel::countRowsAway()
 {
-    // Ids being read: their count comes with them (a search's matches are not made twice).
-    if (mReader.total() >= 0 || mCounting || mReader.isReading())
-        return;
-    if (!mReader.isBaseValid() || mReader.isSortedIdsRead() || !mReader.database()) {
-        countRows();
-        return;
-    }
-    bool localizedInFilter = false;
-    ListIdReader::Request request;
-    request.database = mReader.database();
-    request.sql = mReader.countStatement(localizedInFilter);
-    request.values = mReader.filterValues(localizedInFilter);
-    request = mReader.withMatches(request);
-    // (The job held by value: taking it lets go of mCounting.)
-    const auto take = [this](ListIdReader::Handle job) {
-        if (!job || job != mCounting)
-            return;
-        mCounting.reset();
-        if (mReader.total() >= 0)
-            return;
-        if (!job->ok || job->ids.size() != 1)
-            countRows();
-        else
-            mReader.setTotal(qMax(int(job->ids.first()), int(mReader.ids().size())));
-    };
-    mCounting = ListIdReader::start(request, this, take);
-    // A quick count is taken at once, as the list's own would be.
-    if (ListIdReader::wait(mCounting, COUNT_WAIT_MS))
-        take(mCounting);
+    mReader.countRowsAway();
 }
 
 void DBViewModel::stopCounting()
 {
-    ListIdReader::cancel(mCounting);
-    mCounting.reset();
+    mReader.stopCounting();
 }
 
 void DBViewModel::countRows()
 {
-    if (mReader.total() >= 0)
-        return;
-    stopCounting();
     mReader.countRows();
 }
 
 QString DBViewModel::orderByExpression() const
 {
-    const QString id = mReader.base().mainIdColumn;
     if (!mDef || mSortColumn < 0 || mSortColumn >= mDef->columnCount() || !mReader.base().definition)
         return QString();
     const ColumnDef* column = mDef->columns().at(mSortColumn);
     if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
         return QString();
     const FieldRef& ref = column->fieldDefs().first()->fieldRefs().first();
-    if (!ref.sortKey().isEmpty())
-        return ref.sortKey();
-    const Field* field = nullptr;
-    if (!ref.fieldName().isEmpty()) {
-        for (const NetSqlTable* table : mReader.base().definition->usedTables()) {
-            if ((field = table->getField(ref.fieldName())))
-                break;
-        }
-    }
-    if (!ref.sqlRequest().isEmpty()) {
-        QString sql = ref.sqlRequest();
-        sql.replace(QStringLiteral("%id%"), id);
-        sql.replace(QStringLiteral("%result%"), field ? field->sqlNameWithTable() : QStringLiteral("NULL"));
-        // Rows whose field keeps the request from running (stock not managed) sort together, as NULL.
-        // A request giving texts sorts them in the user's locale (numbers compare as numbers
-        // under any collation).
-        const QString collated =
-            QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
-        if (field)
-            return QStringLiteral("(CASE WHEN ") + field->sqlNameWithTable() + QStringLiteral(" THEN (") + sql
-                + QStringLiteral(") END)") + collated;
-        return QStringLiteral("(") + sql + QStringLiteral(")") + collated;
-    }
-    if (!field)
-        return QString();
-    const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
-    // Its collation keys, kept beside it: bytes in the order of the text in the user's locale.
-    if (text && field->hasSortKey())
-        return SortKeys::keyColumnWithTable(field);
-    return field->sqlNameWithTable()
-        + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
+    return mReader.orderBy(ref.sortKey(), ref.fieldName(), ref.sqlRequest());
 }
 
 
@@ -705,18 +584,8 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
 {
     if (ids.isEmpty())
         return true;
-    const DocumentDef* def = mReader.base().definition;
-    const NetSqlTable* main = def->mainTable();
-    const NetSqlTableLocalized* localized = def->localizedTable();
-    QVariantList idValues;
-    idValues.reserve(ids.size());
-    for (long long id : ids)
-        idValues << id;
-    const int slotCount = ListReader::idSlots(ids.size());
-
-    // Columns: the id, the main and localized fields the list's columns show (a page never
-    // reads the texts no column shows, such as descriptions), then the requester's computed
-    // columns.
+    // The fields the list's columns show (a page never reads the texts no column shows, such as
+    // descriptions).
     QSet<QString> shown;
     if (mDef) {
         for (const ColumnDef* column : mDef->columns()) {
@@ -728,107 +597,12 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
             }
         }
     }
-    QStringList select;
-    QList<const Field*> fields;
-    for (const Field* field : main->fields()) {
-        if (!fields.isEmpty() && !shown.contains(field->name()))
-            continue;
-        select << field->sqlNameWithTable();
-        fields << field;
-    }
-    const int mainCount = fields.size();
-    if (localized) {
-        for (const Field* field : localized->fields()) {
-            if (!shown.contains(field->name()))
-                continue;
-            select << field->sqlNameWithTable();
-            fields << field;
-        }
-    }
-    const QStringList custom = mReader.requester() ? mReader.requester()->customSelectFields(mReader.typeDocument()) : QStringList();
-    auto buildHead = [&](bool withCustom) {
-        QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
-        if (withCustom && !custom.isEmpty())
-            sql += QStringLiteral(", ") + custom.join(QStringLiteral(", "));
-        sql += QStringLiteral(" FROM ") + main->sqlName();
-        if (localized)
-            sql += mReader.base().localizedJoin;
-        sql += QStringLiteral(" WHERE ") + mReader.base().mainIdColumn + QStringLiteral(" IN (");
-        return sql;
-    };
-    bool withCustom = !custom.isEmpty();
-    // The names of the values, once for every row; a localized column never hides the main
-    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
-    const int customStart = fields.size();
-    QStringList columnNames;
-    QStringList names;
-    const auto nameValues = [&]() {
-        names.clear();
-        for (const Field* field : qAsConst(fields))
-            names << field->name();
-        for (int i = customStart; withCustom && i < columnNames.size(); ++i)
-            names << columnNames.at(i);
-        if (!mValueNames || names != mValueNameList) {
-            QSharedPointer<ValueNames> table(new ValueNames);
-            for (int i = 0; i < names.size(); ++i) {
-                if (i < mainCount || i >= customStart || !table->contains(names.at(i)))
-                    table->insert(names.at(i), i);
-            }
-            mValueNameList = names;
-            mValueNames = table;
-        }
-    };
-    QHash<long long, Row> read;
-    read.reserve(ids.size());
-    const auto readRow = [&](const QVector<QVariant>& values) {
-        if (names.isEmpty())
-            nameValues();
-        Row row;
-        row.id = DocumentID(mReader.typeDocument(), values.at(0).toLongLong());
-        row.names = mValueNames;
-        row.values.resize(names.size());
-        for (int i = 0; i < customStart; ++i)
-            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), values.at(i));
-        for (int i = customStart; i < names.size() && i < values.size(); ++i)
-            row.values[i] = values.at(i);
-        read.insert(row.id.sqlId(), row);
-    };
-    auto run = [&]() {
-        names.clear();
-        read.clear();
-        const QString head = buildHead(withCustom);
-        QSqlQuery* query = mReader.statement(head + ListReader::placeholders(slotCount) + QLatin1Char(')'));
-        if (!query)
-            return false;
-        QVariantList values;
-        values.reserve(idValues.size() + 1);
-        if (localized)
-            values << mReader.effectiveLangId();
-        const QVariantList before = values;
-        values << idValues;
-        Errorable error;
-        if (SqlSession::readRows(query, values, readRow, &error, &columnNames)) {
-            mReader.rememberWarm(QString(), head, before);
-            return true;
-        }
-        mReader.setLastError(error.errorMessage());
+    QVector<ListReader::RowValues> read;
+    if (!mReader.readValues(ids, shown, read))
         return false;
-    };
-    if (!run()) {
-        if (!withCustom)
-            return mReader.fail(mReader.lastError());
-        LOG_STREAM(4) << "list of type " << mReader.typeDocument() << ": computed columns left out: " << mReader.lastError();
-        withCustom = false;
-        if (!run())
-            return mReader.fail(mReader.lastError());
-    }
-
-    QVector<Row> rows;
-    rows.reserve(ids.size());
-    for (long long id : ids) {
-        if (read.contains(id))
-            rows << read.value(id);
-    }
+    QVector<Row> rows(read.size());
+    for (int i = 0; i < read.size(); ++i)
+        static_cast<ListReader::RowValues&>(rows[i]) = std::move(read[i]);
     runRequests(rows);
     if (mDef && mDef->displayThumbnail())
         loadThumbnails(rows);
@@ -840,49 +614,12 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
 bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
                                  QHash<int, QVariant>& results)
 {
-    // The request for each row at once, its "%id%" read from the main table under another
-    // name (a request may name the main table itself).
-    const NetSqlTable* main = mReader.base().definition ? mReader.base().definition->mainTable() : nullptr;
-    if (!main || !main->syncId())
-        return false;
-    static const QString ROW = QStringLiteral("list_row");
-    static const QString RESULT = QStringLiteral("%result%");
-    const QString id = ROW + QLatin1Char('.') + main->syncId()->sqlName();
-    QString request = ref.sqlRequest();
-    if (request.contains(RESULT)) {
-        // "%result%" given a whole-number field of the main table: its column stands for the
-        // value bound row by row (an integer, as resultParameter() makes it).
-        const Field* field = ref.fieldName().isEmpty() ? nullptr : main->getField(ref.fieldName());
-        const bool whole = field
-            && (field->type() == FieldTypeDef::TypeId || field->type() == FieldTypeDef::TypeInt
-                || field->type() == FieldTypeDef::TypeBool || field->type() == FieldTypeDef::TypeTimestamp);
-        if (!whole)
-            return false;
-        request.replace(RESULT, ROW + QLatin1Char('.') + field->sqlName());
-    }
-    request.replace(QStringLiteral("%id%"), id);
-    const int slotCount = ListReader::idSlots(rowsAt.size());
-    const QString head = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
-        + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (");
-    const QString sql = head + ListReader::placeholders(slotCount) + QLatin1Char(')');
-    const QString earlierError = mReader.lastError();
-    QSqlQuery* query = mReader.statement(sql);
-    if (!query) {
-        LOG_STREAM(4) << "list column request run row by row: " << mReader.lastError();
-        mReader.setLastError(earlierError);
-        return false;
-    }
     QHash<long long, QVariant> byId;
-    Errorable error;
-    if (!SqlSession::readRows(
-            query, ids, [&byId](const QVector<QVariant>& row) { byId.insert(row.at(0).toLongLong(), row.at(1)); }, &error)) {
-        LOG_STREAM(4) << "list column request run row by row: " << error.errorMessage();
+    if (!mReader.readPageRequest(ref.sqlRequest(), ref.fieldName(), ids, byId))
         return false;
-    }
     for (int i = 0; i < rowsAt.size(); ++i)
         results.insert(rowsAt.at(i), byId.value(ids.at(i).toLongLong()));
     mSubRequestCount += rowsAt.size();
-    mReader.rememberWarm(ref.sqlRequest(), head, {});
     return true;
 }
 
@@ -976,26 +713,12 @@ void DBViewModel::runRequests(QVector<Row>& rows)
     for (Row& row : rows)
         row.requested.resize(requests.size());
 
-    QSharedPointer<QSqlQuery> query;
-    QList<bool> order;
+    std::unique_ptr<ListReader::RowRequest> query;
     auto subRequest = [&](const FieldRef& ref, const Row& row, const QVariant& raw) -> QVariant {
-        if (!query) {
-            const SubRequest parsed = parseSubRequest(ref.sqlRequest());
-            query.reset(new QSqlQuery);
-            SqliteQueryMultiThread::initQuery(*query, mReader.database());
-            query->setForwardOnly(true);
-            if (!query->prepare(parsed.sql))
-                LOG_STREAM(2) << "list column request: " << query->lastError().text() << " in " << parsed.sql;
-            order = parsed.order;
-        }
-        for (int i = 0; i < order.size(); ++i)
-            query->bindValue(i, order.at(i) ? resultParameter(raw) : QVariant(row.id.sqlId()));
+        if (!query)
+            query.reset(new ListReader::RowRequest(mReader.database(), ref.sqlRequest()));
         ++mSubRequestCount;
-        QVariant result;
-        if (query->exec() && query->next())
-            result = query->value(0);
-        query->finish();
-        return result;
+        return query->run(row.id.sqlId(), raw);
     };
 
     // A request runs once for the page's rows that run it; one given the value of a field
@@ -1121,40 +844,11 @@ QPixmap DBViewModel::thumbnail(const QString& file, int size, bool square)
 void DBViewModel::loadThumbnails(QVector<Row>& rows)
 {
     const int size = mThumbnailSize > 0 ? mThumbnailSize : DBViewHeader::DEFAULT_THUMBNAIL_SIZE;
-    QHash<long long, QString> paths;
-    const NetSqlTable* main = mReader.base().definition ? mReader.base().definition->mainTable() : nullptr;
-    const TableResourceFile* files = main ? TableResourceFile::tableAttachFile(main) : nullptr;
-    if (files && files->fieldOwner() && !rows.isEmpty()) {
-        QVariantList ids;
-        for (const Row& row : rows)
-            ids << row.id.sqlId();
-        const int slotCount = ListReader::idSlots(ids.size());
-        const Field* owner = files->fieldOwner();
-        const Field* path = files->getField(TableResourceFile::F_PATH);
-        const QString sql = QStringLiteral("SELECT ") + owner->sqlNameWithTable() + QStringLiteral(", ")
-            + path->sqlNameWithTable() + QStringLiteral(" FROM ") + files->sqlName() + QStringLiteral(" WHERE ")
-            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + ListReader::placeholders(slotCount)
-            + QStringLiteral(") ORDER BY ") + files->syncId()->sqlNameWithTable();
-        const QString earlierError = mReader.lastError();
-        QSqlQuery* query = mReader.statement(sql);
-        mReader.setLastError(earlierError);
-        Errorable error;
-        if (query) {
-            SqlSession::readRows(
-                query, ids,
-                [&paths](const QVector<QVariant>& row) {
-                    const long long id = row.at(0).toLongLong();
-                    const QString file = row.at(1).toString();
-                    const QString suffix = QFileInfo(file).suffix().toLower();
-                    const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
-                        || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif")
-                        || suffix == QLatin1String("webp");
-                    if (image && !paths.contains(id))
-                        paths.insert(id, file);
-                },
-                &error);
-        }
-    }
+    QVector<long long> ids;
+    ids.reserve(rows.size());
+    for (const Row& row : rows)
+        ids << row.id.sqlId();
+    const QHash<long long, QString> paths = mReader.picturePaths(ids);
     const QDir projectDir = QFileInfo(mReader.database()->filePath()).dir();
     const QPixmap fallback = mDefaultImagePath.isEmpty() ? QPixmap() : thumbnail(mDefaultImagePath, size, mSquare);
     for (Row& row : rows) {

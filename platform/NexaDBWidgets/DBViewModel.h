@@ -157,7 +157,7 @@ public:
     // disk never holds the window: waited for at most COUNT_WAIT_MS, else counted once it comes
     // (unless the rows are counted meanwhile, or read again).
     void countRowsAway();
-    static constexpr int COUNT_WAIT_MS = 20;
+    static constexpr int COUNT_WAIT_MS = ListReader::COUNT_WAIT_MS;
     // Rows read so far (what rowCount() gives).
     int fetchedRowCount() const { return mReader.ids().size(); }
     // Fetches pages until `row` is fetched (false when out of range or a request fails).
@@ -222,14 +222,10 @@ private:
         QVariant foreground;
         QString toolTip;
     };
-    // Where each value of a row is, by logical field name or custom select alias; shared by
-    // the rows read with the same columns.
-    using ValueNames = QHash<QString, int>;
-    struct Row
+    using ValueNames = ListReader::ValueNames;
+    // A row's values (read by the list reader), and what is made of them here.
+    struct Row : ListReader::RowValues
     {
-        DocumentID id;
-        QSharedPointer<const ValueNames> names;
-        QVector<QVariant> values;
         // The columns' requests' results, by request (in the order of the columns' references
         // that have one); invalid where the request did not run for the row.
         QVector<QVariant> requested;
@@ -237,12 +233,6 @@ private:
         mutable QVector<Cell> cells;
         mutable bool cellsMade = false;
         QPixmap thumbnail;
-
-        QVariant value(const QString& name) const
-        {
-            const int at = names ? names->value(name, -1) : -1;
-            return at >= 0 ? values.at(at) : QVariant();
-        }
     };
 
     // ListReader::readNextIds in the list's sort (its column's, orderByExpression()).
@@ -318,9 +308,6 @@ private:
     };
     mutable QVector<QVector<PlacedRef>> mPlaced;
     mutable QSharedPointer<const ValueNames> mPlacedFor;
-    // The names of the columns last read, with their table.
-    QStringList mValueNameList;
-    QSharedPointer<const ValueNames> mValueNames;
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
     int mSubRequestCount = 0;
@@ -339,6 +326,4 @@ private:
     bool mWarmHeld = false;
     int mLastPageRead = -1;
     ListIdReader::Handle mWarming;
-    // The rows being counted on a reading thread (countRowsAway).
-    ListIdReader::Handle mCounting;
 };

@@ -26,6 +26,8 @@ namespace {
 const int DOC_READ_ITEM = 102;
 const int ITEMS = 230;
 
+} // namespace
+
 // Items with a reference, a grade of few values (some none) and a note on the main table, and a
 // per-language name.
 class ReaderModel : public NetSqlDatabase
@@ -70,8 +72,6 @@ public:
 private:
     const QString mCondition;
 };
-
-} // namespace
 
 // The reading of a list's ids on a real file, without a window: the pages by key, by groups of a
 // key of few values, by a kept key's index; the split of a sort no index serves; the plan read
