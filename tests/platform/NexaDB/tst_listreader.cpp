@@ -89,6 +89,9 @@ private slots:
     void planReadBack();
     void filteredReads_data();
     void filteredReads();
+    void pageValuesFollowTheIds();
+    void columnRequests_data();
+    void columnRequests();
 
 private:
     // A reader of the items sorted by `sort` in `lang`, filtered by `condition`, its request built.
@@ -379,6 +382,78 @@ void TestListReader::filteredReads()
         QVERIFY(modelExec(mDb.get(), "UPDATE item SET int_grade = " + QString::number(gradeNow) + " WHERE "
                                          + mModel.getNsTable("item")->syncId()->sqlName() + " = " + QString::number(mItems.at(item))));
     QCOMPARE(reader->isConcernedBy(table, changed), concerned);
+}
+
+// A page's values: the fields shown (and the id), in the order of the ids asked, a row gone left out.
+void TestListReader::pageValuesFollowTheIds()
+{
+    std::unique_ptr<ListReader> reader = makeReader({}, mLang1);
+    QVERIFY(reader);
+    QVector<ListReader::RowValues> values;
+    QVERIFY2(reader->readValues({mItems.at(5), mItems.last() + 1000, mItems.at(2)}, {"loc_name", "grade"}, values),
+             qPrintable(reader->lastError()));
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.at(0).id, DocumentID(DOC_READ_ITEM, mItems.at(5)));
+    QCOMPARE(values.at(1).id, DocumentID(DOC_READ_ITEM, mItems.at(2)));
+    QCOMPARE(values.at(0).value("loc_name").toString(), QString("Item 185"));
+    QCOMPARE(values.at(0).value("grade").toInt(), 1);
+    QCOMPARE(values.at(1).value("grade").toInt(), 2);
+    // Fields no column shows are not read.
+    QVERIFY(!values.at(0).value("note").isValid());
+    QVERIFY(!values.at(0).value("reference").isValid());
+    // The rows of a page share the names of their values.
+    QCOMPARE(values.at(0).names, values.at(1).names);
+}
+
+void TestListReader::columnRequests_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("fieldName");
+    // Whether it runs for a page at once (else row by row).
+    QTest::addColumn<bool>("byPage");
+    // What it gives item 2 (of grade 2) and item 9 (of no grade).
+    QTest::addColumn<QString>("itemTwo");
+    QTest::addColumn<QString>("itemNine");
+
+    QTest::newRow("by the row's id") << "select %id% * 10" << QString() << true << QString::number(mItems.at(2) * 10)
+                                     << QString::number(mItems.at(9) * 10);
+    QTest::newRow("given a whole-number field") << "select %result% + 1" << "grade" << true << "3" << QString();
+    QTest::newRow("naming the main table itself")
+        << "select item.int_grade from item where item." + mModel.getNsTable("item")->syncId()->sqlName() + " = %id%"
+        << QString() << true << "2" << QString();
+    // A text is bound as NULL (integers only), row by row.
+    QTest::newRow("given a text field") << "select coalesce(%result%, 'none')" << "reference" << false << "none" << "none";
+}
+
+void TestListReader::columnRequests()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, fieldName);
+    QFETCH(bool, byPage);
+    QFETCH(QString, itemTwo);
+    QFETCH(QString, itemNine);
+    std::unique_ptr<ListReader> reader = makeReader({}, mLang1);
+    QVERIFY(reader);
+    const QVector<long long> ids {mItems.at(1), mItems.at(2), mItems.at(3), mItems.at(9)};
+    QVariantList bound;
+    for (long long id : ids)
+        bound << id;
+    QHash<long long, QVariant> byId;
+    QCOMPARE(reader->readPageRequest(request, fieldName, bound, byId), byPage);
+    // Row by row, each row gives what the page gave it.
+    ListReader::RowRequest rowRequest(mDb.get(), request);
+    QVector<ListReader::RowValues> values;
+    QVERIFY(reader->readValues(ids, {"grade", "reference"}, values));
+    QCOMPARE(values.size(), ids.size());
+    QHash<long long, QString> given;
+    for (const ListReader::RowValues& row : values) {
+        const QVariant alone = rowRequest.run(row.id.sqlId(), fieldName.isEmpty() ? QVariant() : row.value(fieldName));
+        if (byPage)
+            QCOMPARE(byId.value(row.id.sqlId()).toString(), alone.toString());
+        given.insert(row.id.sqlId(), alone.toString());
+    }
+    QCOMPARE(given.value(mItems.at(2)), itemTwo);
+    QCOMPARE(given.value(mItems.at(9)), itemNine);
 }
 
 TM_REGISTER_TEST(TestListReader);
