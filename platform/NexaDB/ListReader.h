@@ -60,8 +60,8 @@ public:
     // SMALL_READ_WAIT_MS).
     static constexpr int FEW_ROWS = 20000;
     static constexpr int SMALL_READ_WAIT_MS = 10000;
-    // Whether a read of every id also brings the first rows' values into the file's cache (on by
-    // default).
+    // Whether lists bring the rows to be shown next into the file's cache, a read of every id its
+    // first rows (on by default; off for a benchmark's baseline).
     static void setWarming(bool on);
     static bool isWarmingOn();
     // Ids are bound to a list's statements, their number rounded up to a power of two (the slots
@@ -71,7 +71,7 @@ public:
     static QString placeholders(int count);
 
     // The list's sort: its ORDER BY expression (empty: by id), the indexed column of few values
-    // its key is made from (FieldRef::sortSource; empty: none), descending or not.
+    // its key is made from (the sorted column's sort source; empty: none), descending or not.
     struct Sort
     {
         QString order;
