@@ -3,6 +3,7 @@
 #include "DocumentID.h"
 #include "ListIdReader.h"
 #include "ListPlace.h"
+#include "ListReader.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -20,6 +21,11 @@ class ModelViewIndexDef;
 class LocalSqlDatabase;
 class NetSqlTableLocalized;
 
+// The Qt model of a list view over its ListReader, which reads the list's ids in their order,
+// counts them and plans their SQL: this model reads the values of the rows shown, makes their
+// cells, roles and thumbnails, fetches pages as the view asks, and brings the next rows into the
+// file's cache.
+//
 // The rows of a list view, loaded lazily: reload() fetches the first page; the documents are
 // counted (SELECT COUNT) by countRows(), which a view calls once that page is painted, or when
 // the count is first asked for (totalRowCount); a page shorter than PAGE_SIZE ends a list not
@@ -60,19 +66,19 @@ class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int PAGE_SIZE = 100;
+    static constexpr int PAGE_SIZE = ListReader::PAGE_SIZE;
     // Pages whose values are kept: the rows around those on screen.
     static constexpr int KEPT_PAGES = 30;
     // How long the GUI thread waits for the ids read on the reading thread before the list
     // shows that it reads them.
-    static constexpr int READ_WAIT_MS = 80;
+    static constexpr int READ_WAIT_MS = ListReader::READ_WAIT_MS;
     // Sets that wait (READ_WAIT_MS by default; none for a test of what the merchant does while a
     // list reads).
     static void setReadWait(int msec);
     // A list of so few rows that reading them all is quick is waited for until read (at most
     // SMALL_READ_WAIT_MS): it never shows that it reads.
-    static constexpr int FEW_ROWS = 20000;
-    static constexpr int SMALL_READ_WAIT_MS = 10000;
+    static constexpr int FEW_ROWS = ListReader::FEW_ROWS;
+    static constexpr int SMALL_READ_WAIT_MS = ListReader::SMALL_READ_WAIT_MS;
     // Pages brought into the file's cache ahead of the rows read.
     static constexpr int WARM_PAGES = 2;
     // Whether lists bring the rows to be shown next into the file's cache (on by default; off
@@ -92,19 +98,19 @@ public:
     explicit DBViewModel(QObject* parent = nullptr);
     ~DBViewModel() override;
 
-    void setDatabase(const LocalSqlDatabase* database) { mDatabase = database; }
-    const LocalSqlDatabase* database() const { return mDatabase; }
-    void setTypeDocument(DocumentID::TypeDocument type) { mType = type; }
-    DocumentID::TypeDocument typeDocument() const { return mType; }
+    void setDatabase(const LocalSqlDatabase* database) { mReader.setDatabase(database); }
+    const LocalSqlDatabase* database() const { return mReader.database(); }
+    void setTypeDocument(DocumentID::TypeDocument type) { mReader.setTypeDocument(type); }
+    DocumentID::TypeDocument typeDocument() const { return mReader.typeDocument(); }
     // Not owned.
-    void setRequester(DocumentFilteringRequester* requester) { mRequester = requester; }
-    DocumentFilteringRequester* requester() const { return mRequester; }
-    void setSearchProperties(AdvancedSearchProperties* properties) { mProperties = properties; }
+    void setRequester(DocumentFilteringRequester* requester) { mReader.setRequester(requester); }
+    DocumentFilteringRequester* requester() const { return mReader.requester(); }
+    void setSearchProperties(AdvancedSearchProperties* properties) { mReader.setSearchProperties(properties); }
     // Not owned (DBView owns it). Resets the model.
     void setModelViewIndexDef(const ModelViewIndexDef* def);
     const ModelViewIndexDef* modelViewIndexDef() const { return mDef; }
     // Language of localized values (-1: the current edition language).
-    void setLangId(long long langId) { mLangId = langId; }
+    void setLangId(long long langId) { mReader.setLangId(langId); }
     void setDefaultImagePath(const QString& path);
     void setThumbnailSize(int size);
     void setRenderImageAsSquare(bool square) { mSquare = square; }
@@ -117,7 +123,7 @@ public:
     // (fetchDocuments).
     bool reload(bool allIds = false);
     // Whether ids are being read on the reading thread (the rows shown are the former ones).
-    bool isReading() const { return bool(mReading); }
+    bool isReading() const { return mReader.isReading(); }
     // The rows of these documents, fetching the ids up to the last of them, and at least
     // `rows` rows, when every id is read (reload(true)); the documents not found are left out.
     QHash<DocumentID, int> fetchDocuments(const QList<DocumentID>& ids, int rows = 0);
@@ -132,7 +138,7 @@ public:
     // The document at `row`, fetched or among every id read (invalid beyond them).
     DocumentID documentIdRead(int row) const;
     // Whether every id is read (the rows not fetched yet are fetched at once).
-    bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
+    bool isAllIdsRead() const { return mReader.isAllIdsRead(); }
     // Re-reads the values of these documents' fetched rows in place.
     void refreshDocuments(const QList<DocumentID>& ids);
     // Takes the rows of these documents (removed) out of the rows read at once, in a reset, the
@@ -142,18 +148,18 @@ public:
     // Rows matching the request, fetched or not: counted now when they are not yet.
     int totalRowCount() const;
     // Whether the rows are counted (or all read).
-    bool isCounted() const { return mTotal >= 0; }
+    bool isCounted() const { return mReader.total() >= 0; }
     // Whether the list is a keyword search's result.
-    bool isSearching() const { return mBaseValid && !mBase.keywordJoin.trimmed().isEmpty(); }
+    bool isSearching() const { return mReader.isSearching(); }
     // Counts the rows matching the request unless they are counted.
     void countRows();
     // The same on a reading thread (ListIdReader), so that a count reading a large file from the
     // disk never holds the window: waited for at most COUNT_WAIT_MS, else counted once it comes
     // (unless the rows are counted meanwhile, or read again).
     void countRowsAway();
-    static constexpr int COUNT_WAIT_MS = 20;
+    static constexpr int COUNT_WAIT_MS = ListReader::COUNT_WAIT_MS;
     // Rows read so far (what rowCount() gives).
-    int fetchedRowCount() const { return mIds.size(); }
+    int fetchedRowCount() const { return mReader.ids().size(); }
     // Fetches pages until `row` is fetched (false when out of range or a request fails).
     bool ensureRowFetched(int row);
     // Reads the ids of every row not fetched yet in one statement (their values are read when
@@ -178,7 +184,7 @@ public:
     bool isConcernedBy(const QString& tableName, const QVector<long long>& ids);
     // Number of sub-requests run since the model was made (for tests and benchmarks).
     int subRequestCount() const { return mSubRequestCount; }
-    QString lastError() const { return mLastError; }
+    QString lastError() const { return mReader.lastError(); }
 
     // What data() gives for a fetched cell's display, decoration and foreground roles and its
     // text alignment, read at once (an item delegate asks for each role of each cell it
@@ -216,14 +222,10 @@ private:
         QVariant foreground;
         QString toolTip;
     };
-    // Where each value of a row is, by logical field name or custom select alias; shared by
-    // the rows read with the same columns.
-    using ValueNames = QHash<QString, int>;
-    struct Row
+    using ValueNames = ListReader::ValueNames;
+    // A row's values (read by the list reader), and what is made of them here.
+    struct Row : ListReader::RowValues
     {
-        DocumentID id;
-        QSharedPointer<const ValueNames> names;
-        QVector<QVariant> values;
         // The columns' requests' results, by request (in the order of the columns' references
         // that have one); invalid where the request did not run for the row.
         QVector<QVariant> requested;
@@ -231,26 +233,9 @@ private:
         mutable QVector<Cell> cells;
         mutable bool cellsMade = false;
         QPixmap thumbnail;
-
-        QVariant value(const QString& name) const
-        {
-            const int at = names ? names->value(name, -1) : -1;
-            return at >= 0 ? values.at(at) : QVariant();
-        }
     };
 
-    // The connection's kept statement for `sql` (SqlSession::preparedRecent); null with
-    // lastError() set when it can't be prepared.
-    QSqlQuery* statement(const QString& sql);
-    // The language of the localized join (when joined), then the filter's values.
-    QVariantList filterValues(bool withLocalized) const;
-    bool buildBase();
-    // The ids of at most `limit` rows (-1: all) after the last one fetched, whose sort key is
-    // `lastKey` (then the key of the last one read).
-    // With `wholeRead`, nothing is read: it is given the reading thread's request for every
-    // id in the list's order.
-    // With `readSteps`, nothing is read either: it is given the statements that read the ids (each
-    // with all its values), for a warming; none when they read this connection's own tables.
+    // ListReader::readNextIds in the list's sort (its column's, orderByExpression()).
     bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey,
                      ListIdReader::Request* wholeRead = nullptr,
                      QVector<ListIdReader::Statement>* readSteps = nullptr);
@@ -258,45 +243,8 @@ private:
     void takeAllIds(ListIdReader::Job& job);
     // Adds the rows of every id read after the rows fetched, up to `end` (excluded).
     void takeSortedIds(int end);
-    // Whether the plan of `sql` has a step saying `step` (TEMP B-TREE for a first page's
-    // statement that no index sorts, so that each page by key would read and sort every row
-    // again; COVERING INDEX for a read of one index alone). Asked once per statement and step.
-    bool planSays(const QString& sql, const QVariantList& values, QLatin1String step, bool& says);
-    // A sort by a key made from one indexed column of few values (FieldRef::sortSource): the
-    // values grouped by key, in the list's order (mKeyGroups; false when it can't: a filtered
-    // list, too many values); then the next ids, each group's by the column's index.
-    bool findKeyGroups(const QString& order);
-    bool readGroupedIds(int limit, QVector<long long>& ids);
-    // The localized table when `order` is one of its kept key columns and the list reads no other
-    // table than the main one, the localized one and a keyword search's; else null.
-    const NetSqlTableLocalized* keyedLocalized(const QString& order) const;
-    // A keyword search's result sorted by `order`, a kept key of the localized table: `request`
-    // (read by keys) given the walk of the key's index that reads it in order when the search
-    // finds a large share of the rows (ListIdReader::Request::walkSql). False when the index can't
-    // serve it: the keys are then read and sorted.
-    bool walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request);
-    // Whether the sort by `order`, a kept key of the localized table, reads its pages in the
-    // order of the key's index alone: the list unfiltered, every row keyed in its language
-    // (SortKeyGaps), the index giving the order.
-    bool isKeyPaged(const QString& order);
-    // The sort by a kept key of the localized table, read by that key's index: `withKey` reads
-    // the ids having a key in the list's order, `every` the id of every row of the list (`where`
-    // its filter). False when the index can't serve it.
-    bool splitByKeyIndex(const QString& where, const QString& order, bool descending,
-                         ListIdReader::Statement& withKey, ListIdReader::Statement& every);
-    // Reads every id on the reading thread (`request`): waits READ_WAIT_MS for them, else
-    // leaves them to come (mReading, mWaiting set, false returned).
-    bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);
-    // The locale this connection's texts sort in (the connection's collator's).
-    QLocale localeOfCollation() const;
-    // The statement counting the rows of the request (`localizedInFilter`: the localized join in it).
-    QString countStatement(bool& localizedInFilter) const;
     // A count on the reading thread is no longer wanted.
     void stopCounting();
-    // Whether the main table holds at most FEW_ROWS rows.
-    bool fewRows();
-    // The main table's highest id (-1 when it can't be read).
-    long long highestId();
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
     // place of the rows shown; the ids read on the reading thread are waited for or left to come.
     bool readFirstPage(bool reload);
@@ -328,71 +276,27 @@ private:
                         QHash<int, QVariant>& results);
     void loadThumbnails(QVector<Row>& rows);
     QString orderByExpression() const;
-    bool fail(const QString& message);
-    // Whether the request filters the documents of its type (a keyword search, criteria, a
-    // restriction, tables of the requester's own).
-    bool isFiltered() const;
-    // Whether one of `ids` is among the ids read.
-    bool holdsAnyOf(const QVector<long long>& ids) const;
-    // Whether one of the documents `ids` matches the request now; false when it can't be read.
-    bool matchesAnyOf(const QVector<long long>& ids, bool& matches);
-    // The documents owning the localized rows `ids`; false when one of those is gone or can't
-    // be read.
-    bool ownersOfTexts(const QVector<long long>& ids, QVector<long long>& owners);
     // The rows from `row` on are to be brought into the file's cache (once the event loop runs).
     void warmFrom(int row);
     // Starts the warming of the rows asked for by warmFrom (the rows whose values are kept left
     // out), superseding the one running.
     void startWarming();
-    // Remembers a statement reading a page's values for warmings (`role`: empty for the rows, a
-    // column's request for its results); `head` ends with "IN (".
-    void rememberWarm(const QString& role, const QString& head, const QVariantList& values);
     // Empties the model and forgets its database (which is closing).
     void releaseDatabase();
     // Empties the model, freeing its rows once the event loop has painted what replaces them.
     void dropRowsLater();
-    long long effectiveLangId() const;
 
-    const LocalSqlDatabase* mDatabase = nullptr;
-    DocumentID::TypeDocument mType = -1;
-    DocumentFilteringRequester* mRequester = nullptr;
-    AdvancedSearchProperties* mProperties = nullptr;
+    // The list's ids, their count and the SQL that reads them.
+    ListReader mReader;
     const ModelViewIndexDef* mDef = nullptr;
-    long long mLangId = -1;
     QString mDefaultImagePath;
     int mThumbnailSize = 0;
     bool mSquare = true;
 
-    DocumentFilteringRequester::ListSql mBase;
-    bool mBaseValid = false;
-    // The ids of the rows read, in the list's order; the sort key of the last one.
-    QVector<long long> mIds;
-    QVariant mLastKey;
-    // A sort no index serves: the ids of every row in the list's order, read once by the first
-    // page; the next pages are taken from them.
-    QVector<long long> mSortedIds;
-    bool mSortedIdsRead = false;
-    // The pages read by isKeyPaged()'s statements.
-    bool mKeyPaged = false;
-    // The pages read by groups of the sort's source values (findKeyGroups): each group's
-    // condition and values, in the list's order; the group of the last id read.
-    struct KeyGroup
-    {
-        QString condition;
-        QVariantList values;
-    };
-    QVector<KeyGroup> mKeyGroups;
-    bool mGroupPaged = false;
-    int mGroupAt = 0;
-    // What planSays found, by step and statement.
-    QHash<QString, bool> mPlans;
     // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the
     // pages in order of use, the last shown last.
     mutable QHash<int, QVector<Row>> mPages;
     mutable QVector<int> mPageUse;
-    // Row of each id among the first mIndexedRows rows (indexed when asked).
-    mutable QHash<long long, int> mRowOfId;
-    mutable int mIndexedRows = 0;
     // Each column's references, with where their values are among rows read with `mPlacedFor`'s
     // names, and their request's place among Row::requested (-1: none).
     struct PlacedRef
@@ -404,30 +308,16 @@ private:
     };
     mutable QVector<QVector<PlacedRef>> mPlaced;
     mutable QSharedPointer<const ValueNames> mPlacedFor;
-    // The names of the columns last read, with their table.
-    QStringList mValueNameList;
-    QSharedPointer<const ValueNames> mValueNames;
-    // Rows matching the request; -1 until counted.
-    int mTotal = 0;
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
     int mSubRequestCount = 0;
     // A page is being read (reload, sort, fetchMore): no further fetch until it is in.
     bool mFetching = false;
-    // Every id to be read by the next first page (reload(true)).
-    bool mAllIdsWanted = false;
-    // The ids being read on the reading thread, for a reload (else a sort); a reload
+    // The ids being read on the reading thread are for a reload (else a sort); a reload
     // superseded by a sort is finished by it.
-    ListIdReader::Handle mReading;
     bool mReadingReload = false;
-    // The ids the reading thread read, taken by the next first page of the same request.
-    ListIdReader::Handle mRead;
-    // The first page waits for the reading thread; the list says that it reads.
-    bool mWaiting = false;
+    // The list says that it reads.
     bool mReadingShown = false;
-    QString mLastError;
-    // The statements reading a page's values, as last run, by role (rememberWarm).
-    QMap<QString, ListIdReader::Statement> mWarmStatements;
     // The first row to warm (-1: none), a warming posted, the page read last, the warming running.
     int mWarmFrom = -1;
     bool mWarmPosted = false;
@@ -436,6 +326,4 @@ private:
     bool mWarmHeld = false;
     int mLastPageRead = -1;
     ListIdReader::Handle mWarming;
-    // The rows being counted on a reading thread (countRowsAway).
-    ListIdReader::Handle mCounting;
 };
