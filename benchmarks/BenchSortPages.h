@@ -515,20 +515,22 @@ inline bool keepProject(const QString& folder, int count, const std::function<bo
 // makes a project of COUNT rows in FOLDER/shop with `fill` unless it is there (a marker written
 // once it is filled), then runs this program again as "--sort-measure FOLDER/shop", where
 // `measure` opens it as a new program does. The exit code; -1 when the arguments are neither;
-// `usage` printed for these modes' arguments wrong.
+// `usage` printed for these modes' arguments wrong. Other measures of the kept project take
+// modes of their own (`makeMode`, `measureMode`).
 inline int runSortModes(int argc, char** argv, const std::function<bool(ProjectShop*, int)>& fill,
-                        const std::function<int(const QString&)>& measure, const char* usage)
+                        const std::function<int(const QString&)>& measure, const char* usage,
+                        const char* makeMode = "--sort-pages", const char* measureMode = "--sort-measure")
 {
-    const bool sortMode = argc > 1 && (qstrcmp(argv[1], "--sort-measure") == 0 || qstrcmp(argv[1], "--sort-pages") == 0);
-    if (sortMode && (argc != (qstrcmp(argv[1], "--sort-pages") == 0 ? 4 : 3)
+    const bool sortMode = argc > 1 && (qstrcmp(argv[1], measureMode) == 0 || qstrcmp(argv[1], makeMode) == 0);
+    if (sortMode && (argc != (qstrcmp(argv[1], makeMode) == 0 ? 4 : 3)
                      || (argc == 4 && positiveNumber(argv[3]) < 0)))
         return wrongArguments(usage);
-    if (argc > 2 && qstrcmp(argv[1], "--sort-measure") == 0) {
+    if (argc > 2 && qstrcmp(argv[1], measureMode) == 0) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
         return measure(folder);
     }
-    if (argc <= 3 || qstrcmp(argv[1], "--sort-pages") != 0)
+    if (argc <= 3 || qstrcmp(argv[1], makeMode) != 0)
         return -1;
     const QString folder = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("shop/"));
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
@@ -538,7 +540,7 @@ inline int runSortModes(int argc, char** argv, const std::function<bool(ProjectS
     std::fflush(stdout);
     QProcess measuring;
     measuring.setProcessChannelMode(QProcess::ForwardedChannels);
-    measuring.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sort-measure"), folder});
+    measuring.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(measureMode), folder});
     if (!measuring.waitForFinished(-1) || measuring.exitStatus() != QProcess::NormalExit)
         return 1;
     return measuring.exitCode();

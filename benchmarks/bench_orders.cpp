@@ -33,7 +33,9 @@
 // bench_orders --cold-list|--cold-plain FOLDER DATA_FILE). The list sorted by each column alone:
 // bench_orders --sort-pages FOLDER COUNT, on a project of COUNT orders kept in FOLDER (made there
 // the first time, reused after), then its customers list sorted by each column the same way and
-// searched (a tenth, every customer) sorted by the name and the email.
+// searched (a tenth, every customer) sorted by the name and the email. The merchant's path through
+// both lists, typed and clicked at a person's pace (BenchMerchantPath.h):
+// bench_orders --merchant-path FOLDER COUNT, on the same kept project.
 #include "DBView.h"
 #include "DBViewCustomers.h"
 #include "DBViewModel.h"
@@ -54,9 +56,11 @@
 #include "TableOrderCartRow.h"
 
 #include "AdvancedSearchPropertiesOrders.h"
+#include "BenchMerchantPath.h"
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
+#include "BenchRounds.h"
 #include "BenchSortPages.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
@@ -476,8 +480,52 @@ int measureSorts(const QString& folder)
     return met ? 0 : 2;
 }
 
+// The merchant's path through the orders list sorted by the total, then the customers list sorted
+// by the name, of the project in `folder`, in a new program's main window (MerchantPath): a tenth
+// typed, a row of it clicked and the search cleared, then a search of every row (orders) or one
+// letter (customers) typed and cleared. (The orders' advanced search has no number to filter.)
+int measureMerchantPath(const QString& folder)
+{
+    ProgramMainWindow program(folder);
+    if (!program.opened()) {
+        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));
+        return 1;
+    }
+    readIntoCache(ProjectShop::instance()->activeLocalDB()->filePath());
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    MerchantPath::printTargets();
+    QWidget* page = program.newPage();
+    bool met = true;
+    const auto walk = [&](NexaDBView* view, const QStringList& sortedBy, const QString& every) {
+        page->layout()->addWidget(view);
+        view->initializeDocView();
+        PaintCounter painted;
+        view->dbView()->tableView()->viewport()->installEventFilter(&painted);
+        waitForPaint(painted);
+        MerchantPath path(view, painted);
+        const int column = columnTitled(view->dbView(), sortedBy);
+        const QString order = column >= 0 ? view->dbView()->model()->headerData(column, Qt::Horizontal).toString()
+                                          : QStringLiteral("its first order");
+        if (column >= 0)
+            path.sortBy(column);
+        path.type(QStringLiteral("\"Customer 1\" typed (a tenth), sorted by %1").arg(order), QStringLiteral("Customer 1"));
+        path.clearKeeping(QStringLiteral("  cleared, its 5th row clicked before, kept in view"), 4);
+        path.type(QStringLiteral("\"%1\" typed").arg(every), every);
+        path.clear(QStringLiteral("  cleared"));
+        met = met && path.met();
+        delete view;
+    };
+    std::printf("orders list:\n");
+    walk(new DBViewOrders(page), {QStringLiteral("total"), QStringLiteral("price")}, QStringLiteral("Customer"));
+    std::printf("customers list:\n");
+    walk(new DBViewCustomers(page), {QStringLiteral("name")}, QStringLiteral("c"));
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return met ? 0 : 2;
+}
+
 const char* const USAGE = "usage: bench_orders [COUNT [ROUNDS]]\n"
                           "       bench_orders --sort-pages FOLDER COUNT\n"
+                          "       bench_orders --merchant-path FOLDER COUNT\n"
                           "       bench_orders --measure FOLDER ROUNDS\n"
                           "       bench_orders --cold-list|--cold-plain FOLDER FILE\n";
 
@@ -491,16 +539,17 @@ int main(int argc, char** argv)
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
         return coldScreen(folder, QString::fromLocal8Bit(argv[3]), qstrcmp(argv[1], "--cold-list") == 0);
     }
-    const int sorted = runSortModes(
-        argc, argv,
-        [](ProjectShop* project, int count) {
-            Errorable indexError;
-            return seedOrders(project->activeLocalDB(), count)
-                && FullTextIndexerRequester::rebuildIndex(project->activeLocalDB(), &indexError);
-        },
-        measureSorts, USAGE);
+    const auto fill = [](ProjectShop* project, int count) {
+        Errorable indexError;
+        return seedOrders(project->activeLocalDB(), count)
+            && FullTextIndexerRequester::rebuildIndex(project->activeLocalDB(), &indexError);
+    };
+    const int sorted = runSortModes(argc, argv, fill, measureSorts, USAGE);
     if (sorted >= 0)
         return sorted;
+    const int walked = runSortModes(argc, argv, fill, measureMerchantPath, USAGE, "--merchant-path", "--merchant-measure");
+    if (walked >= 0)
+        return walked;
     if (argc > 1 && qstrcmp(argv[1], "--measure") == 0) {
         const int rounds = argc == 4 ? positiveNumber(argv[3]) : -1;
         if (rounds <= 0)
@@ -710,6 +759,7 @@ int measureOrders(const QString& folder, int rounds)
     view->setSearchText(QString());
     paintOrders(*view, painted);
     printSortPages(view->dbView(), painted, SORT_PAGES);
+    const int listed = rows->totalRowCount();
     delete view;
     view = nullptr;
     const long peakBeforeExport = peakMemoryKb();
@@ -801,10 +851,14 @@ int measureOrders(const QString& folder, int rounds)
                 colds.listCounted, colds.plainCounted, colds.listCounted / colds.plainCounted, countedCold);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% "
+    QString warmTarget;
+    QString coldTarget;
+    const QString warmMet = ratioVerdict(warm, plainWarm, warm / plainWarm, 1.6, listed, &warmTarget);
+    const QString coldMet = ratioVerdict(listCold, plainCold, listCold / plainCold, 3, listed, &coldTarget);
+    std::printf("targets: first screen %s the plain table warm %s, %s the plain table cold %s (within 20%% "
                 "across 10k, 100k, 1M: compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of "
                 "raw SQL %s, peak < 200 MB %s\n",
-                verdict(warm <= 1.6 * plainWarm), verdict(listCold > 0 && plainCold > 0 && listCold <= 3 * plainCold),
+                qPrintable(warmTarget), qPrintable(warmMet), qPrintable(coldTarget), qPrintable(coldMet),
                 verdict(search < 100), verdict(perSecond >= 100000), verdict(exportRatio >= 0.5),
                 verdict(peak >= 0 && peak < 200 * 1024));
     return 0;

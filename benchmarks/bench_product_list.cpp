@@ -49,7 +49,9 @@
 // (made there the first time, reused after), then a search's result and a filtered list sorted,
 // and a search of a tenth typed in the list sorted by name, price and reference, that search
 // cleared, a search matching every product and the filter, in the list sorted by name
-// (printSortedSearches), and a search's selection kept (measureSearchSelection). A large removal (a tenth of the catalogue) and the
+// (printSortedSearches), and a search's selection kept (measureSearchSelection). The merchant's
+// path through the list, typed and clicked at a person's pace (BenchMerchantPath.h):
+// bench_product_list --merchant-path FOLDER COUNT, on the same kept project. A large removal (a tenth of the catalogue) and the
 // close after it: bench_product_list --removal FOLDER COUNT, on a copy of that project.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
@@ -81,9 +83,11 @@
 #include "TableRelation.h"
 
 #include "BenchFtsBaseline.h"
+#include "BenchMerchantPath.h"
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
+#include "BenchRounds.h"
 #include "BenchSortPages.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
@@ -966,8 +970,38 @@ int measureRemoval(const QString& kept)
     return met ? 0 : 2;
 }
 
+// The merchant's path through the products list of the project in `folder` sorted by name, in a
+// new program's main window (MerchantPath): a tenth of the catalogue typed, a row of it clicked
+// and the search cleared, one letter typed (every product) and cleared, the advanced search's
+// price filter and its clear.
+int measureMerchantPath(const QString& folder)
+{
+    ProgramMainWindow program(folder);
+    if (!openedInItsLanguage(program))
+        return 1;
+    readIntoCache(ProjectShop::instance()->activeLocalDB()->filePath());
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    ListWindow list(program.newPage());
+    DBView* rows = list.view->dbView();
+    std::printf("products list: %d products\n", rows->model()->totalRowCount());
+    MerchantPath::printTargets();
+    MerchantPath path(list.view, list.counter);
+    const int name = columnTitled(rows, {QStringLiteral("name")});
+    if (name >= 0)
+        path.sortBy(name);
+    path.type(QStringLiteral("\"Product 1\" typed (a tenth), sorted by name"), QStringLiteral("Product 1"));
+    path.clearKeeping(QStringLiteral("  cleared, its 5th row clicked before, kept in view"), 4);
+    path.type(QStringLiteral("\"p\" typed (every product)"), QStringLiteral("p"));
+    path.clear(QStringLiteral("  cleared"));
+    path.filter(QStringLiteral("advanced search: a price from 20 to 40"), FormProduct::F_PRICE, 20, 40);
+    path.clearFilter(QStringLiteral("  its filter cleared"));
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return path.met() ? 0 : 2;
+}
+
 const char* const USAGE = "usage: bench_product_list [COUNT [ROUNDS]]\n"
                           "       bench_product_list --sort-pages FOLDER COUNT\n"
+                          "       bench_product_list --merchant-path FOLDER COUNT\n"
                           "       bench_product_list --removal FOLDER COUNT\n"
                           "       bench_product_list --cold|--cold-capture|--cold-replay FOLDER LANGUAGE_ID FILE\n";
 
@@ -999,16 +1033,17 @@ int main(int argc, char** argv)
         });
         return made ? measureRemoval(kept) : 1;
     }
-    const int sorted = runSortModes(
-        argc, argv,
-        [](ProjectShop* project, int count) {
-            QList<long long> langs;
-            QList<long long> topCategories;
-            return seedProject(project, count, langs, topCategories);
-        },
-        measureSorts, USAGE);
+    const auto fill = [](ProjectShop* project, int count) {
+        QList<long long> langs;
+        QList<long long> topCategories;
+        return seedProject(project, count, langs, topCategories);
+    };
+    const int sorted = runSortModes(argc, argv, fill, measureSorts, USAGE);
     if (sorted >= 0)
         return sorted;
+    const int walked = runSortModes(argc, argv, fill, measureMerchantPath, USAGE, "--merchant-path", "--merchant-measure");
+    if (walked >= 0)
+        return walked;
     const int count = argc > 1 ? positiveNumber(argv[1]) : 100000;
     if (argc > 2)
         gRounds = positiveNumber(argv[2]);
@@ -1258,11 +1293,20 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, "
-                "short keyword search <= 10x raw SQL %s, filtered < 500 ms or <= 2x raw SQL %s\n",
-                verdict(first.ratio <= 1.6),
-                verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ratio <= 2),
-                verdict(shortSearched.ratio <= 10), verdict(filtered.ours < 500 || filtered.ratio <= 2));
+    // Each ratio as its target in words and how it was met.
+    const auto ratioTarget = [count](const Figures& figures, double ratio) {
+        QString target;
+        const QString met = ratioVerdict(figures.ours, figures.baseline, figures.ratio, ratio, count, &target);
+        return target + QStringLiteral(" raw SQL ") + met;
+    };
+    const QString filteredTarget = ratioTarget(filtered, 2);
+    std::printf("targets: first screen %s (warm), %s (cold), keyword search %s, short keyword search %s, filtered < 500 "
+                "ms or %s\n",
+                qPrintable(ratioTarget(first, 1.6)), qPrintable(ratioTarget(cold, 3)), qPrintable(ratioTarget(searched, 2)),
+                qPrintable(ratioTarget(shortSearched, 10)),
+                qPrintable(filtered.ours >= 0 && filtered.ours < 500
+                               ? filteredTarget.section(QStringLiteral(" raw SQL "), 0, 0) + QStringLiteral(" raw SQL met (under 500 ms)")
+                               : filteredTarget));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
                 "resident memory grows < 64 MB over the second half of the scroll %s (%.1f MB)\n",

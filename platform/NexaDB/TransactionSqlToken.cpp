@@ -326,23 +326,26 @@ void TransactionSqlToken::rollback()
     if (!session)
         return;
     bool done = true;
+    sqlite3* handle = mWithoutSavepoint ? nullptr
+                                        : SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
     if (mWithoutSavepoint) {
         // Undone with the WholeOrNothing token, which can't commit now.
         session->wholeFailed = true;
+    } else if (handle && sqlite3_get_autocommit(handle)) {
+        // Already undone by SQLite, savepoints and all: a write it interrupted (a stop) rolls its
+        // whole transaction back. Nothing is left to roll back, and nothing half-written.
+        LOG_STREAM(1) << "transaction " << mName << " rolled back by SQLite";
     } else if (mNested) {
         done = runStatement(session, QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint, nullptr)
             && runStatement(session, QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint, nullptr);
-    } else if (sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
-               handle && sqlite3_get_autocommit(handle)) {
-        // Already undone by SQLite: a write it interrupted (a stop) rolls its transaction back.
-        // A detail then: the stopped work logs its stop itself.
-        LOG_STREAM(Errorable::stopAsked() ? 3 : 1) << "transaction " << mName << " rolled back by SQLite";
     } else {
         done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
     }
     // After a stop, SQLite refuses the statements of the interrupted work: the outermost
     // transaction's rollback undoes it.
-    if (!done)
+    if (!done && mNested && Errorable::stopAsked())
+        LOG_STREAM(1) << "transaction " << mName << " stopped: rolled back with the transaction around it";
+    else if (!done)
         LOG_STREAM(Errorable::failureLevel()) << "can't roll back transaction " << mName;
     if (mWhole) {
         session->wholeDepth = 0;

@@ -1093,6 +1093,8 @@ void TestRecords::stoppedWorkLogsNoFailure_data()
     QTest::newRow("index filling, stop seen between two documents") << "filling";
     QTest::newRow("statement of a session, interrupted") << "session";
     QTest::newRow("row writer's statement, interrupted") << "writer";
+    // SQLite rolls the whole transaction back, savepoints and all.
+    QTest::newRow("statement in nested saves, interrupted") << "nested";
 }
 
 void TestRecords::stoppedWorkLogsNoFailure()
@@ -1125,12 +1127,21 @@ void TestRecords::stoppedWorkLogsNoFailure()
                     LongWork::requestStop();
             });
         }
+        // Saves within saves, as a duplication's copies are.
+        std::unique_ptr<TransactionSqlToken> outer;
+        std::unique_ptr<TransactionSqlToken> inner;
+        if (work == "nested") {
+            outer.reset(new TransactionSqlToken(f.db.get(), QStringLiteral("outer")));
+            inner.reset(new TransactionSqlToken(f.db.get(), QStringLiteral("inner")));
+            if (!inner->isNested())
+                return false;
+        }
         SqlSession* session = SqlSession::get(f.db.get());
         QSqlQuery* query = session ? session->prepared(longStatement) : nullptr;
         if (!query)
             return false;
         LongWork::requestStop();
-        if (work == "session")
+        if (work == "session" || work == "nested")
             return SqlSession::exec(query, &error, "long insert");
         return SqlRowWriter(query).exec(&error, "long insert");
     });
@@ -1142,6 +1153,12 @@ void TestRecords::stoppedWorkLogsNoFailure()
     lines = lines.mid(lines.lastIndexOf(QRegularExpression(".*" + QRegularExpression::escape(marker))) + 1);
     for (const QString& line : qAsConst(lines))
         QVERIFY2(!line.contains(" [2] ") && !line.contains("interrupted") && !line.contains("error"), qPrintable(line));
+    if (work == "nested") {
+        // The saves' rollbacks find it undone: information, and no statement that fails.
+        QCOMPARE(lines.filter(" [1] ").filter("rolled back by SQLite").size(), 2);
+        QCOMPARE(lines.filter("savepoint", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(lines.filter("can't roll back"), QStringList());
+    }
     // Nothing kept: the next filling makes the whole index.
     bool built = false;
     QVERIFY(FullTextIndexerRequester::ensureIndex(f.db.get(), nullptr, &built));

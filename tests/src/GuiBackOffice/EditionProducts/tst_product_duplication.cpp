@@ -640,6 +640,9 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QCOMPARE(said.size(), 1);
             QVERIFY2(said.first().contains(QStringLiteral("nothing copied")), qPrintable(said.first()));
             QCOMPARE(logged.filter(QStringLiteral(" [2] ")), QStringList());
+            // Its saves roll back cleanly, at whatever point the stop came.
+            QCOMPARE(logged.filter(QStringLiteral("savepoint"), Qt::CaseInsensitive), QStringList());
+            QCOMPARE(logged.filter(QStringLiteral("can't roll back")), QStringList());
         }
     }
 
