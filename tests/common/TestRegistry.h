@@ -57,8 +57,9 @@ inline std::unique_ptr<QTemporaryDir> ownTestLogFile()
     return folder;
 }
 
-// Runs the registered tests (only the class TM_TEST_CLASS names, when set), or the child entry
-// named by TM_TEST_CHILD, under an application object of class App.
+// Runs the registered tests (only the class TM_TEST_CLASS names, when set, and none of those
+// TM_TEST_SKIP_CLASSES names, comma-separated, left to another run), or the child entry named by
+// TM_TEST_CHILD, under an application object of class App.
 template <typename App>
 int runRegisteredTests(int argc, char** argv)
 {
@@ -69,9 +70,10 @@ int runRegisteredTests(int argc, char** argv)
         return registeredChildren().count(child) ? registeredChildren()[child](argc, argv) : 2;
     // TM_TEST_CLASS names the one class to run (its functions then given as arguments).
     const std::string only = qgetenv("TM_TEST_CLASS").toStdString();
+    const QList<QByteArray> skipped = qgetenv("TM_TEST_SKIP_CLASSES").split(',');
     int status = 0;
     for (const auto& entry : registeredTests()) {
-        if (!only.empty() && entry.first != only)
+        if ((!only.empty() && entry.first != only) || skipped.contains(QByteArray(entry.first.c_str())))
             continue;
         std::unique_ptr<QObject> test = entry.second();
         status |= QTest::qExec(test.get(), argc, argv);

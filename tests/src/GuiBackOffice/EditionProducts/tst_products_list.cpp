@@ -2234,6 +2234,8 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
         return false;
     };
     TM_TRY_VERIFY(!fading());
+    // The list read again for the search (its rows painted alike in both drawings).
+    QVERIFY(listReadDone(mView->dbView()->model()));
     const auto render = [this, search](QStyle* style) {
         search->setStyle(style);
         QCoreApplication::processEvents();
