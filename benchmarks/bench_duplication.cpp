@@ -1,11 +1,12 @@
 // Duplicating many products of a large catalogue, as the products list does it (its long work
 // shown as the program shows it, off the GUI thread): products copied per second and the longest
 // gap of a timer on the GUI thread, each against its target; then the same duplication stopped
-// halfway: the time from the stop to the end of the work (everything rolled back). With
+// on the way: the time from the stop to the end of the work (everything rolled back). With
 // the load average. The shop has two languages. The products have a name in each language and no
 // image; a second line duplicates as many products that have 3 combinations each (with their
 // stock), a third as many products as merchants have them (texts, combinations, images,
-// characteristics, categories, a few products to a name).
+// characteristics, categories, a few products to a name); after the stop, as many of those again
+// with the change log holding an entry for every row (a catalogue never synchronised).
 //
 //   bench_duplication [PRODUCTS [DUPLICATED]]     (default 1000000 10000)
 #include "BenchProgramStart.h"
@@ -21,6 +22,7 @@
 #include "LongWorkProgress.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
+#include "SystemTables.h"
 #include "TableDeclinaison.h"
 #include "TableDeclinaisonStock.h"
 #include "TableProduct.h"
@@ -170,6 +172,38 @@ bool makeRealistic(const LocalSqlDatabase* database, const QList<long long>& lan
     return runStatementsThenIndex(database, statements, why);
 }
 
+// Gives every row of the synchronised tables an entry in the change log, as a catalogue never
+// synchronised (or filled by another program) has; the number of entries, -1 on a failure.
+long long fillChangeLog(const LocalSqlDatabase* database, QString* why)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const Table* log = model->getTable(TableChangeLog::TABLE_NAME);
+    if (!log) {
+        *why = QStringLiteral("the model has no change log");
+        return -1;
+    }
+    const auto column = [log](const QString& name) { return log->getField(name)->sqlName(); };
+    QStringList statements{QStringLiteral("BEGIN IMMEDIATE")};
+    for (const NetSqlTable* table : model->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->fieldId() || !table->fieldUnid())
+            continue;
+        statements << QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) SELECT '%8', %9, %10, %11, 0, "
+                                     "(SELECT COALESCE(MAX(%7), 0) FROM %1) + %9 FROM %12 WHERE %10 IS NOT NULL "
+                                     "ON CONFLICT (%2, %3) DO NOTHING")
+                          .arg(log->sqlName(), column(TableChangeLog::F_TABLE), column(TableChangeLog::F_ROW_ID),
+                               column(TableChangeLog::F_UNID), column(TableChangeLog::F_OPERATION), column(TableChangeLog::F_TIME),
+                               column(TableChangeLog::F_SEQUENCE), table->name(), table->fieldId()->sqlName(),
+                               table->fieldUnid()->sqlName())
+                          .arg(int(TableChangeLog::OPERATION_UPDATE))
+                          .arg(table->sqlName());
+    }
+    statements << QStringLiteral("COMMIT");
+    if (!runStatements(database, statements, why))
+        return -1;
+    QSqlQuery query(database->database());
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + log->sqlName()) && query.next() ? query.value(0).toLongLong() : -1;
+}
+
 // Duplicates `ids` as the products list does; their rate a second, printed on a line that
 // `what` begins; -1 (said on stderr) when the duplication fails.
 double timedDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids, const QString& what)
@@ -274,8 +308,9 @@ int main(int argc, char** argv)
         return 1;
     std::printf("; load average %s\n", qPrintable(benchLoadAverage()));
 
-    // Again, stopped halfway.
-    const int stopAfterMs = qMax(1, int(duplicated * 500 / perSecond));
+    // Again, stopped on the way: a quarter of the first copy's time in (the same products copied
+    // again go faster, up to twice as fast on a loaded machine).
+    const int stopAfterMs = qMax(1, int(duplicated * 250 / perSecond));
     QElapsedTimer stopped;
     QTimer::singleShot(stopAfterMs, [&stopped] {
         stopped.start();
@@ -290,8 +325,34 @@ int main(int argc, char** argv)
     }
     std::printf("stop a duplication of %lld products at %lld, %d ms into it: ended %lld ms after the stop (target %lld ms) %s, "
                 "nothing copied; load average %s\n",
-                duplicated, products + 3 * duplicated, stopAfterMs, stopMs, TARGET_STOP_MS,
+                duplicated, beforeStop, stopAfterMs, stopMs, TARGET_STOP_MS,
                 stopMs >= 0 && stopMs <= TARGET_STOP_MS ? "met" : "MISSED", qPrintable(benchLoadAverage()));
+    // As many more, the change log holding an entry for every row, as a catalogue never
+    // synchronised has.
+    QElapsedTimer filling;
+    filling.start();
+    const long long entries = fillChangeLog(database, &why);
+    if (entries < 0) {
+        std::fprintf(stderr, "the change log can't be filled: %s\n", qPrintable(why));
+        return 1;
+    }
+    QList<DocumentID> neverSent;
+    for (long long i = 0; i < duplicated; ++i)
+        neverSent << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, 1 + i * step + qMax(1LL, 3 * step / 4));
+    if (!makeRealistic(database, project->langIds(), neverSent, &why)) {
+        std::fprintf(stderr, "the products as merchants have them can't be made: %s\n", qPrintable(why));
+        return 1;
+    }
+    const double neverSentPerSecond = timedDuplication(
+        database, neverSent,
+        QStringLiteral("the same, the change log holding %1 entries (an entry for every row: never synchronised; filled in %2 s)")
+            .arg(entries)
+            .arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    if (neverSentPerSecond < 0)
+        return 1;
+    std::printf("; load average %s\n", qPrintable(benchLoadAverage()));
+
     project->closeProject();
-    return perSecond >= TARGET_PER_SECOND && combinedPerSecond >= TARGET_PER_SECOND && realPerSecond >= TARGET_PER_SECOND && longestStall <= TARGET_STALL_MS && stopMs >= 0 && stopMs <= TARGET_STOP_MS ? 0 : 1;
+    return perSecond >= TARGET_PER_SECOND && combinedPerSecond >= TARGET_PER_SECOND && realPerSecond >= TARGET_PER_SECOND
+                && neverSentPerSecond >= TARGET_PER_SECOND && longestStall <= TARGET_STALL_MS && stopMs >= 0 && stopMs <= TARGET_STOP_MS ? 0 : 1;
 }
