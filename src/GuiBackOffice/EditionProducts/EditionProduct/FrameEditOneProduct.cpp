@@ -26,6 +26,8 @@
 #include "QuantityGroupBox.h"
 #include "TabQuantity.h"
 #include "TabSEO.h"
+#include "TableAttribute.h"
+#include "TableAttributeGroup.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TableRelation.h"
@@ -263,6 +265,15 @@ void FrameEditOneProduct::reportSaveError(const QString& message)
 
 void FrameEditOneProduct::onWrittenElsewhere(const QString& table, const QVector<long long>& ids)
 {
+    // Attributes or their groups renamed, added or removed (their texts count as theirs): the
+    // combinations show them as they are now, as after the attributes' window.
+    if (table == TableAttribute::TABLE_NAME || table == TableAttributeGroup::TABLE_NAME) {
+        if (mTabCombination && !mWriting) {
+            mTabCombination->forgetRemovedAttributes();
+            updateAllTabs();
+        }
+        return;
+    }
     const long long id = mDocument ? mDocument->sqlId() : -1;
     if (table != TableProduct::TABLE_NAME || mWriting || mIsNewProduct || id <= 0 || (!ids.isEmpty() && !ids.contains(id)))
         return;

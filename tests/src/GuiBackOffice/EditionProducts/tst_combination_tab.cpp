@@ -1,5 +1,6 @@
 // The combinations tab on a real shop project: shown only for a standard product with attribute
-// groups, and a product save keeps the stored combinations and group links as they are.
+// groups, a product save keeps the stored combinations and group links as they are, and the tab
+// follows another program's renaming of the groups it shows.
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -16,10 +17,16 @@
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestCombinationTab : public QObject
 {
@@ -31,11 +38,15 @@ private slots:
     void visibility_data();
     void visibility();
     void saveKeepsCombinations();
+    void groupRenamedElsewhereShown();
 
 private:
     // A stored product of `type`, linked to the attribute group when asked, with one combination.
     long long newProduct(FormProduct::TypeProduct type, bool withGroup);
     int countRelated(long long productId, DocumentID::TypeDocument type) const;
+    // The window of the stored standard product `id` (its document read into `product`), shown;
+    // null when it can't be.
+    static std::unique_ptr<FrameEditOneProduct> openStandard(long long id, DocumentProduct& product);
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
 
     QTemporaryDir mDir;
@@ -104,6 +115,14 @@ int TestCombinationTab::countRelated(long long productId, DocumentID::TypeDocume
     return manager.getDocsRelyToDoc(product, type, documents, -1) ? documents.size() : -1;
 }
 
+std::unique_ptr<FrameEditOneProduct> TestCombinationTab::openStandard(long long id, DocumentProduct& product)
+{
+    if (id <= 0 || !product.load(id))
+        return nullptr;
+    auto frame = std::make_unique<FrameEditOneProduct>(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    return showOnScreen(frame.get()) ? std::move(frame) : nullptr;
+}
+
 void TestCombinationTab::visibility_data()
 {
     QTest::addColumn<int>("type");
@@ -136,19 +155,56 @@ void TestCombinationTab::saveKeepsCombinations()
 {
     for (bool withGroup : {true, false}) {
         const long long id = newProduct(FormProduct::TYPE_PRODUCT_STANDARD, withGroup);
-        QVERIFY(id > 0);
         DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
-        QVERIFY(product.load(id));
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-        QVERIFY(showOnScreen(&frame));
-        auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+        const std::unique_ptr<FrameEditOneProduct> frame = openStandard(id, product);
+        QVERIFY(frame);
+        auto* name = frame->findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
         QVERIFY(name);
         QTest::keyClicks(name, QStringLiteral(" blue"));
-        QVERIFY(frame.saveProperties());
-        QVERIFY(frame.lastSaveErrors().isEmpty());
+        QVERIFY(frame->saveProperties());
+        QVERIFY(frame->lastSaveErrors().isEmpty());
         QCOMPARE(countRelated(id, MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON), 1);
         QCOMPARE(countRelated(id, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP), withGroup ? 1 : 0);
     }
+}
+
+// Another program renames the group while the product's window is open: the tab names it anew,
+// the product left unmodified.
+void TestCombinationTab::groupRenamedElsewhereShown()
+{
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    const std::unique_ptr<FrameEditOneProduct> frame = openStandard(newProduct(FormProduct::TYPE_PRODUCT_STANDARD, true), product);
+    QVERIFY(frame);
+    TabCombinationWidget* tab = frame->findChild<TabCombinationWidget*>();
+    QVERIFY(tab);
+    const auto groupsShown = [tab](const QString& name) {
+        for (const QLabel* label : tab->findChildren<QLabel*>()) {
+            if (label->text().contains(QLatin1Char('(') + name + QLatin1Char(')')))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(groupsShown(QStringLiteral("Size")));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        other.setDatabaseName(db()->filePath());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QVERIFY(other.open());
+        QSqlQuery rename(other);
+        QVERIFY2(rename.exec(QStringLiteral("UPDATE attribute_group_loc SET vc_128_loc_name = 'Taille' "
+                                            "WHERE sqlid_fk_attribute_group_id = %1").arg(mGroup)),
+                 qPrintable(rename.lastError().text()));
+        rename.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    QTRY_VERIFY_WITH_TIMEOUT(groupsShown(QStringLiteral("Taille")), 15000);
+    QVERIFY(!frame->form()->isModified());
+    // Named again for the other tests.
+    DocumentAttributeGroup group(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(group.load(mGroup));
+    group.setLocalizedName(QStringLiteral("Size"));
+    QVERIFY(group.saveAndMarkAsUpdated());
 }
 
 TM_REGISTER_TEST(TestCombinationTab);
