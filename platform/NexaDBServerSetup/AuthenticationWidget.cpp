@@ -17,7 +17,7 @@ CustomSettingAuthentication& store()
     return settings;
 }
 
-QLabel* wrappedLabel(const QString& text, QWidget* parent)
+QLabel* wrappedPlainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -45,13 +45,13 @@ AuthenticationWidget::AuthenticationWidget(QWidget* parent, const QString& shopU
     setWindowTitle(title);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    QLabel* heading = wrappedLabel(title, this);
+    QLabel* heading = wrappedPlainLabel(title, this);
     DrawUtils::setWidgetTextBold(heading);
     layout->addWidget(heading);
-    QLabel* shop = wrappedLabel(tr("Shop: %1").arg(shopUrl), this);
+    QLabel* shop = wrappedPlainLabel(tr("Shop: %1").arg(shopUrl), this);
     shop->setObjectName(QStringLiteral("shop"));
     layout->addWidget(shop);
-    QLabel* prompt = wrappedLabel(wording.mTextPassword.isEmpty() ? tr("Shop admin password") : wording.mTextPassword, this);
+    QLabel* prompt = wrappedPlainLabel(wording.mTextPassword.isEmpty() ? tr("Shop admin password") : wording.mTextPassword, this);
     prompt->setObjectName(QStringLiteral("prompt"));
     layout->addWidget(prompt);
     mPassword = new QLineEdit(this);
@@ -59,7 +59,7 @@ AuthenticationWidget::AuthenticationWidget(QWidget* parent, const QString& shopU
     mPassword->setEchoMode(QLineEdit::Password);
     prompt->setBuddy(mPassword);
     layout->addWidget(mPassword);
-    QLabel* warning = wrappedLabel(tr("This address is not encrypted (http://): the password would travel in clear "
+    QLabel* warning = wrappedPlainLabel(tr("This address is not encrypted (http://): the password would travel in clear "
                                       "over the network."),
                                    this);
     warning->setObjectName(QStringLiteral("httpWarning"));

@@ -1,4 +1,25 @@
 #pragma once
+// The shop server's set-up (this folder, library NexaDBServerSetup): what puts a project's shop
+// on its host or connects a project to it. It owns the install and join wizards
+// (WizardServerDialog and its two courses), the install and repair (this class), the server
+// files' upload (ServerFilesUpload; SynchroServerFiles, the synchronisation's file step), the
+// structure update (ServerStructureUpdate; SyncStructureTester, the developer's check of it),
+// "loader/config.php" (ServerConfigFile), the admin password's prompt and provider
+// (AuthenticationWidget, ServerPasswordProvider), the server management dialog, the Tools menu's
+// actions (ApplicationMenuNexadbUtils) and the server packs compiled in (":/server_packs"). It
+// stands on the framework's core, the widget kit and the connection wallet, not on the lists.
+//
+// Threads: the dialogs live on the GUI thread. The work with the host (FTP, HTTP, the schema, a
+// join's receive) blocks and runs on a worker thread: the wizard's (runWork(), then finishWork()
+// on the GUI thread), a ThreadWorkerDialog's (repair, server management) or the
+// synchronisation's (SynchroServerFiles::sync). What needs the project itself (its generation,
+// its model's entries, storing its server) is done on the project's thread.
+//
+// Promises: a failure stops the work with a message for the merchant, and nothing is left
+// half-written: every file goes up whole (a temporary name, then a rename) and the schema only
+// gains what the model lacks; an install or a join stopped half-way can be run again. Passwords
+// and tokens go to libcurl and the host only, never to a log.
+//
 // Installs (or installs again, or repairs) the open project's shop on its server. Headless:
 // the install wizard drives it on a worker thread and shows its progress.
 //
