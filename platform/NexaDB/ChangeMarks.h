@@ -30,7 +30,7 @@ class SqlSession;
 // removes takes its dependants with it in the same statement, as the program's removal does
 // (ForeignKeyWalker's keys: cascade, set null, restrict), each marked by its own table.
 //
-// The marks left are turned into change-log entries (record()): at the opening, by the worker
+// The marks left are turned into change-log entries (record()): at the opening, by the watcher
 // that keys the rows another program wrote while the project is open, and before a
 // synchronisation sends. A part of the marks is recorded in one transaction, its marks taken
 // off in it: stopped, a part is recorded whole or not at all.

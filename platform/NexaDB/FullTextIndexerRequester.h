@@ -139,7 +139,7 @@ public:
     // changed; this program's connections take their own marks off at once (connectionTriggers(),
     // as each write of theirs rewrites its document's index row). The documents left marked are
     // indexed again from their rows by indexMarked(): at the opening, and by the watcher while the
-    // project is open (MarkedKeysWorker).
+    // project is open (OutsideWritesWatcher).
     static const QString TO_INDEX_TABLE; // "system_fts_index_to_make": (type, document)
     // Makes TO_INDEX_TABLE and the marking triggers of `model`'s indexed types where missing or
     // of another statement, in the transaction open on `db`; false with `problem` on a failure.

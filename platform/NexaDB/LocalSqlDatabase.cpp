@@ -10,6 +10,7 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
+#include "OutsideWritesWatcher.h"
 #include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqlSession.h"
@@ -788,7 +789,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     for (const Table* table : mModel->tables())
         tables << table;
     setKeyTriggers(QStringList());
-    mMarkedKeys.reset();
+    mWatcher.reset();
     bool needed = false;
     long long rows = 0;
     QString problem;
@@ -841,7 +842,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     }
     setKeyTriggers(triggers);
     if (!triggers.isEmpty())
-        mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
+        mWatcher.reset(new OutsideWritesWatcher(this, tables));
     return true;
 }
 
@@ -1299,7 +1300,7 @@ void LocalSqlDatabase::close()
     // statements at once when this is the GUI thread, as the program closes its projects.
     if (mOpen)
         GlobalNexaDBEventDispatcher::instance()->emit_databaseClosing(this);
-    mMarkedKeys.reset();
+    mWatcher.reset();
     // The file opened next may be another one: its keys are checked again by updateSchema().
     setKeyTriggers(QStringList());
     if (mOpen)

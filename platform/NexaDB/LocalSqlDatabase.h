@@ -12,7 +12,7 @@
 
 class Errorable;
 class Field;
-class MarkedKeysWorker;
+class OutsideWritesWatcher;
 class NetSqlDatabase;
 class Table;
 
@@ -188,5 +188,5 @@ private:
     mutable QMutex mKeyTriggersMutex;
     QStringList mKeyTriggers;
     std::atomic<bool> mSkipsOwnWrites {false};
-    std::unique_ptr<MarkedKeysWorker> mMarkedKeys;
+    std::unique_ptr<OutsideWritesWatcher> mWatcher;
 };

@@ -1,0 +1,77 @@
+#pragma once
+#include "FullTextIndexerRequester.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class LocalSqlDatabase;
+class NetSqlTableLocalized;
+class QThread;
+class Table;
+
+// The watcher of the writes another program makes to the project's file while it is open.
+//
+// Owns: a thread of its own and that thread's connection to the file (closed when it ends). It
+// owns no mark: the file's triggers (the trigger families: sort keys, change marks, the keyword
+// index's marks) name what another program wrote, this program's connections take their own
+// marks off, and the watcher turns the marks left into what the program would have made itself.
+//
+// Runs: every LOOK_EVERY_MS, a pass on its thread. The pass makes the keys of the rows marked
+// (SortKeys::makeMarked), records the change marks for the next synchronisation
+// (ChangeMarks::recordWhileOpen), indexes again the documents whose texts were written
+// (FullTextIndexerRequester::indexMarked), each by parts of a short transaction of its own, so
+// that the program's own writes never wait long; another program's write lock is waited for
+// as a TransactionSqlToken waits.
+//
+// Promises: the windows are told of the rows a pass followed only once its keys, change log
+// and index are as the rows (GlobalNexaDBEventDispatcher's tableDatasChanged, queued to the GUI
+// thread), once per document's tables, under its main table's name: an open list reads its rows
+// again, keeping the merchant's place. A part stopped or failed is whole or not there (its marks
+// kept for the next pass). Stopped and joined when deleted, before the database closes: its
+// waits for another program's write lock end then, and it tells nothing more.
+class OutsideWritesWatcher
+{
+public:
+    OutsideWritesWatcher(const LocalSqlDatabase* database, const QList<const Table*>& tables);
+    ~OutsideWritesWatcher();
+    OutsideWritesWatcher(const OutsideWritesWatcher&) = delete;
+    OutsideWritesWatcher& operator=(const OutsideWritesWatcher&) = delete;
+
+    static constexpr int LOOK_EVERY_MS = 2000;
+    static constexpr int ROWS_PER_PART = 2000;
+
+private:
+    void run();
+    // One look at the file: the marks left turned into keys, log entries and index rows, and the
+    // windows told.
+    void pass();
+    // Whether the watcher is asked to stop.
+    bool stopping();
+    // The documents another program wrote indexed again, part by part, added to `written`.
+    void indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written);
+    // Tells the windows of the rows of a pass, `written` by table (logical name), once per main
+    // table and its localized one: every row of a table keyed, else the main rows written, their
+    // texts' among them.
+    void noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written);
+    // The main rows of the localized rows `texts`, added to `owners`; false when one is gone or
+    // on a failure.
+    static bool ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
+                         QVector<long long>& owners);
+
+    const LocalSqlDatabase* mDatabase;
+    QList<const Table*> mTables;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStop = false;
+    // The watcher's thread once it runs, asked to stop with mStop.
+    QThread* mQThread = nullptr;
+    std::thread mThread;
+};
