@@ -1,4 +1,6 @@
 #pragma once
+#include "TriggerFamily.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -69,6 +71,9 @@ public:
     // marks of its own writes off; none when the model has no synchronised table. Run once the
     // table exists (makeTriggers()).
     static QStringList connectionTriggers(const NetSqlDatabase* model);
+    // The change marks' trigger family: rows named in TABLE, recorded by the pass
+    // (recordWhileOpen()).
+    static TriggerFamily family(const NetSqlDatabase* model);
     // Gives `db` those triggers at once when the file has the tables (an opening's connection,
     // before it writes); false when it can't.
     static bool takeOwnMarksOff(const QSqlDatabase& db);

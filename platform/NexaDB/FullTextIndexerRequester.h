@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentID.h"
+#include "TriggerFamily.h"
 
 #include <QHash>
 #include <QList>
@@ -147,6 +148,9 @@ public:
     // The statement giving a connection of this program the temporary trigger taking its own
     // marks off; for once TO_INDEX_TABLE exists.
     static QStringList connectionTriggers();
+    // The keyword index's trigger family: documents named in TO_INDEX_TABLE, indexed again by the
+    // pass (indexMarked()).
+    static TriggerFamily markFamily(const NetSqlDatabase* model);
     // Whether documents are marked (a cheap test); false with `problem` on a failure.
     static bool hasMarked(const QSqlDatabase& db, bool& marked, QString* problem);
     // The documents indexed again by indexMarked(), by the main table holding them (logical name).

@@ -830,9 +830,13 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     }
     if (needed)
         LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
-    // This program's own writes make their keys at once, on every connection from now on.
-    const QStringList triggers = SortKeys::connectionTriggers(tables) + ChangeMarks::connectionTriggers(mModel)
-        + FullTextIndexerRequester::connectionTriggers();
+    // This program's own writes make their keys at once, on every connection from now on. The
+    // watcher's pass follows the families in this order: the windows are told once all are done.
+    const QList<TriggerFamily> families = {SortKeys::family(tables), ChangeMarks::family(mModel),
+                                           FullTextIndexerRequester::markFamily(mModel)};
+    QStringList triggers;
+    for (const TriggerFamily& family : families)
+        triggers += family.connectionTriggers;
     QSqlQuery query(database());
     for (const QString& trigger : triggers) {
         if (!query.exec(trigger)) {
@@ -842,7 +846,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     }
     setKeyTriggers(triggers);
     if (!triggers.isEmpty())
-        mWatcher.reset(new OutsideWritesWatcher(this, tables));
+        mWatcher.reset(new OutsideWritesWatcher(this, families));
     return true;
 }
 

@@ -1,13 +1,9 @@
 #include "OutsideWritesWatcher.h"
 
-#include "ChangeMarks.h"
-#include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
-#include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
-#include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteDialect.h"
 #include "SqliteQueryMultiThread.h"
@@ -20,9 +16,9 @@
 #include <chrono>
 #include <utility>
 
-OutsideWritesWatcher::OutsideWritesWatcher(const LocalSqlDatabase* database, const QList<const Table*>& tables)
+OutsideWritesWatcher::OutsideWritesWatcher(const LocalSqlDatabase* database, const QList<TriggerFamily>& families)
     : mDatabase(database)
-    , mTables(tables)
+    , mFamilies(families)
     , mThread([this] { run(); })
 {
 }
@@ -57,31 +53,14 @@ void OutsideWritesWatcher::run()
 
 void OutsideWritesWatcher::pass()
 {
-    long long made = 0;
-    long long all = 0;
-    QString problem;
-    bool more = true;
-    QSet<QString> keyedTables;
-    while (more && mDatabase->isOpen()) {
-        if (!SortKeys::makeMarked(mDatabase, mTables, ROWS_PER_PART, made, &problem, &keyedTables)) {
-            if (!stopping())
-                LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
-            break;
-        }
-        all += made;
-        more = made > 0 && !stopping();
-    }
-    if (all > 0)
-        LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
-    ChangeMarks::WrittenRows recorded;
-    ChangeMarks::recordWhileOpen(mDatabase, [this] { return stopping(); }, &recorded);
-    FullTextIndexerRequester::IndexedDocuments indexed;
-    if (!stopping())
-        indexMarkedTexts(indexed);
+    const auto stop = [this] { return stopping(); };
+    TriggerFamily::Followed followed;
+    for (const TriggerFamily& family : qAsConst(mFamilies))
+        family.pass(mDatabase, ROWS_PER_PART, stop, followed);
     // The windows follow once the keys, the change log and the index are as the rows (unless
     // the project is closing).
     if (!stopping() && mDatabase->isOpen())
-        noticeWritten(keyedTables, {&recorded, &indexed});
+        noticeWritten(followed);
 }
 
 bool OutsideWritesWatcher::stopping()
@@ -90,24 +69,7 @@ bool OutsideWritesWatcher::stopping()
     return mStop;
 }
 
-void OutsideWritesWatcher::indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written)
-{
-    long long done = 1;
-    long long all = 0;
-    while (done > 0 && !stopping()) {
-        Errorable error;
-        if (!mDatabase->isOpen() || !FullTextIndexerRequester::indexMarked(mDatabase, ROWS_PER_PART, done, &written, &error)) {
-            if (mDatabase->isOpen() && !stopping())
-                LOG_STREAM(2) << "keyword index of the texts another program wrote not made: " << error.errorMessage();
-            break;
-        }
-        all += done;
-    }
-    if (all > 0)
-        LOG_STREAM(1) << "keyword index of " << all << " documents another program wrote made";
-}
-
-void OutsideWritesWatcher::noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written)
+void OutsideWritesWatcher::noticeWritten(const TriggerFamily::Followed& followed)
 {
     const NetSqlDatabase* model = mDatabase->base_modele();
     // A document's rows: those of its main table, and its texts (their ids, of its localized table).
@@ -127,10 +89,10 @@ void OutsideWritesWatcher::noticeWritten(const QSet<QString>& keyedTables, const
         return {&family, localized != nullptr};
     };
     // A keyed row may move in any list sorted by its key: every row read again.
-    for (const QString& table : keyedTables)
+    for (const QString& table : followed.everyRow)
         familyOf(table).first->whole = true;
-    for (const auto* rows : written) {
-        for (auto table = rows->constBegin(); table != rows->constEnd(); ++table) {
+    for (const TriggerFamily::Rows& rows : followed.rows) {
+        for (auto table = rows.constBegin(); table != rows.constEnd(); ++table) {
             const auto family = familyOf(table.key());
             if (table->size() > GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
                 family.first->whole = true;

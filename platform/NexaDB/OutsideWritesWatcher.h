@@ -1,5 +1,5 @@
 #pragma once
-#include "FullTextIndexerRequester.h"
+#include "TriggerFamily.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +15,6 @@
 class LocalSqlDatabase;
 class NetSqlTableLocalized;
 class QThread;
-class Table;
 
 // The watcher of the writes another program makes to the project's file while it is open.
 //
@@ -24,12 +23,12 @@ class Table;
 // index's marks) name what another program wrote, this program's connections take their own
 // marks off, and the watcher turns the marks left into what the program would have made itself.
 //
-// Runs: every LOOK_EVERY_MS, a pass on its thread. The pass makes the keys of the rows marked
-// (SortKeys::makeMarked), records the change marks for the next synchronisation
-// (ChangeMarks::recordWhileOpen), indexes again the documents whose texts were written
-// (FullTextIndexerRequester::indexMarked), each by parts of a short transaction of its own, so
-// that the program's own writes never wait long; another program's write lock is waited for
-// as a TransactionSqlToken waits.
+// Runs: every LOOK_EVERY_MS, a pass on its thread, through each family's own (TriggerFamily::
+// pass), in the order given: the sort keys of the rows marked (SortKeys::makeMarked), the change
+// marks recorded for the next synchronisation (ChangeMarks::recordWhileOpen), the documents
+// whose texts were written indexed again (FullTextIndexerRequester::indexMarked); each by parts
+// of a short transaction of its own, so that the program's own writes never wait long; another
+// program's write lock is waited for as a TransactionSqlToken waits.
 //
 // Promises: the windows are told of the rows a pass followed only once its keys, change log
 // and index are as the rows (GlobalNexaDBEventDispatcher's tableDatasChanged, queued to the GUI
@@ -40,7 +39,8 @@ class Table;
 class OutsideWritesWatcher
 {
 public:
-    OutsideWritesWatcher(const LocalSqlDatabase* database, const QList<const Table*>& tables);
+    // Watches `families`, whose passes run in that order.
+    OutsideWritesWatcher(const LocalSqlDatabase* database, const QList<TriggerFamily>& families);
     ~OutsideWritesWatcher();
     OutsideWritesWatcher(const OutsideWritesWatcher&) = delete;
     OutsideWritesWatcher& operator=(const OutsideWritesWatcher&) = delete;
@@ -55,19 +55,16 @@ private:
     void pass();
     // Whether the watcher is asked to stop.
     bool stopping();
-    // The documents another program wrote indexed again, part by part, added to `written`.
-    void indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written);
-    // Tells the windows of the rows of a pass, `written` by table (logical name), once per main
-    // table and its localized one: every row of a table keyed, else the main rows written, their
-    // texts' among them.
-    void noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written);
+    // Tells the windows of the rows a pass followed, once per main table and its localized one:
+    // every row of a table keyed, else the main rows written, their texts' among them.
+    void noticeWritten(const TriggerFamily::Followed& followed);
     // The main rows of the localized rows `texts`, added to `owners`; false when one is gone or
     // on a failure.
     static bool ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
                          QVector<long long>& owners);
 
     const LocalSqlDatabase* mDatabase;
-    QList<const Table*> mTables;
+    QList<TriggerFamily> mFamilies;
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mStop = false;

@@ -1,12 +1,9 @@
 #include "SortKeys.h"
 
-#include "ChangeMarks.h"
 #include "Errorable.h"
 #include "Field.h"
-#include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
-#include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
@@ -23,14 +20,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -863,4 +858,30 @@ bool SortKeys::makeMarked(const LocalSqlDatabase* database, const QList<const Ta
     if (keyedTables)
         keyedTables->unite(keyed);
     return true;
+}
+
+TriggerFamily SortKeys::family(const QList<const Table*>& tables)
+{
+    QList<TriggerFamily::Trigger> triggers;
+    for (const Keyed& keyed : keyedColumns(tables))
+        triggers += keyed.triggers;
+    const auto pass = [tables](const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
+                               TriggerFamily::Followed& followed) {
+        long long made = 0;
+        long long all = 0;
+        QString problem;
+        bool more = true;
+        while (more && database->isOpen()) {
+            if (!makeMarked(database, tables, part, made, &problem, &followed.everyRow)) {
+                if (!stop())
+                    LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
+                break;
+            }
+            all += made;
+            more = made > 0 && !stop();
+        }
+        if (all > 0)
+            LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
+    };
+    return {QStringLiteral("sort keys"), toMake(), triggers, connectionTriggers(tables), pass};
 }

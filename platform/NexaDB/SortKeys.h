@@ -1,4 +1,6 @@
 #pragma once
+#include "TriggerFamily.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -30,7 +32,7 @@ struct sqlite3;
 // names the row in the table "sort_keys_to_make". This program's connections make those keys at
 // once, in the writing statement (temporary triggers of their own, connectionTriggers()); the rows
 // another program wrote are keyed at the next opening (update()), and, while the project is open,
-// by the watcher of outside writes (OutsideWritesWatcher). Until then their key is NULL: a list sorts them as rows without
+// by the watcher of outside writes (OutsideWritesWatcher, through family()). Until then their key is NULL: a list sorts them as rows without
 // a key. Numbers kept for sorts are plain SQL, made by the file's
 // triggers themselves.
 //
@@ -78,6 +80,8 @@ public:
     // The statements giving a connection of this program the temporary triggers that make the keys
     // of its own writes at once; run once the file is up to date (update()).
     static QStringList connectionTriggers(const QList<const Table*>& tables);
+    // The sort keys' trigger family: rows named in TO_MAKE_TABLE, their keys made by the pass.
+    static TriggerFamily family(const QList<const Table*>& tables);
     // Makes the keys of at most `rows` rows another program marked, on the calling thread's
     // connection to `database` in a transaction of its own (none when no row is marked; another
     // program's write lock waited for as a TransactionSqlToken waits); `made` counts them,
