@@ -543,11 +543,7 @@ bool ChangeMarks::needsUpdate(const QSqlDatabase& db, const NetSqlDatabase* mode
             existing.insert(query.value(1).toString(), query.value(2).toString());
     }
     query.finish();
-    triggers = !table || !existing.contains(QStringLiteral("own_writes_rows"));
-    for (const Marked& marked : tables) {
-        for (const auto& trigger : marked.triggers)
-            triggers = triggers || existing.value(trigger.first) != SqliteDialect::createTriggerSql(trigger);
-    }
+    triggers = !table || !existing.contains(QStringLiteral("own_writes_rows")) || !family(model).triggersInStep(existing);
     if (!table)
         return true;
     // A row of a transaction committed by mistake would leave every other program's writes
@@ -589,11 +585,9 @@ bool ChangeMarks::makeTriggers(const QSqlDatabase& db, const NetSqlDatabase* mod
         // A row left by a transaction committed under an older version.
         || !run(QStringLiteral("DELETE FROM ") + ownWrites()))
         return false;
-    for (const Marked& marked : tables) {
-        if (!SqliteDialect::replaceTriggers(query, marked.triggers, nullptr, problem)) {
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
+    if (!family(model).makeTriggers(query, nullptr, problem)) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
     }
     return run(QStringLiteral("COMMIT"));
 }
@@ -602,8 +596,8 @@ static QString ownMarksTrigger()
 {
     // Fired by the file's trigger naming a row this connection wrote: an existing mark (another
     // program's change, not yet recorded) is kept, the new one taken off.
-    return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS own_changes_recorded AFTER INSERT ON main.") + marks()
-        + QStringLiteral(" BEGIN DELETE FROM ") + marks() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
+    return TriggerFamily::ownMarksOff(QStringLiteral("own_changes_recorded"), marks(),
+                                      {QStringLiteral("name"), QStringLiteral("row")});
 }
 
 static QString ownKeysTrigger()
@@ -618,6 +612,21 @@ QStringList ChangeMarks::connectionTriggers(const NetSqlDatabase* model)
     if (markedTables(model).isEmpty())
         return {};
     return {ownMarksTrigger(), ownKeysTrigger()};
+}
+
+TriggerFamily ChangeMarks::family(const NetSqlDatabase* model)
+{
+    QList<TriggerFamily::Trigger> triggers;
+    for (const Marked& marked : markedTables(model))
+        triggers += marked.triggers;
+    // Recorded by parts of their own size (WORKER_PART): the program's own writes wait for them.
+    const auto pass = [](const LocalSqlDatabase* database, int, const std::function<bool()>& stop,
+                         TriggerFamily::Followed& followed) {
+        WrittenRows recorded;
+        recordWhileOpen(database, stop, &recorded);
+        followed.rows << recorded;
+    };
+    return {QStringLiteral("change marks"), marks(), triggers, connectionTriggers(model), pass};
 }
 
 bool ChangeMarks::beginOwnWrites(SqlSession* session)

@@ -1,4 +1,6 @@
 #pragma once
+#include "TriggerFamily.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -30,7 +32,7 @@ class SqlSession;
 // removes takes its dependants with it in the same statement, as the program's removal does
 // (ForeignKeyWalker's keys: cascade, set null, restrict), each marked by its own table.
 //
-// The marks left are turned into change-log entries (record()): at the opening, by the worker
+// The marks left are turned into change-log entries (record()): at the opening, by the watcher
 // that keys the rows another program wrote while the project is open, and before a
 // synchronisation sends. A part of the marks is recorded in one transaction, its marks taken
 // off in it: stopped, a part is recorded whole or not at all.
@@ -69,6 +71,9 @@ public:
     // marks of its own writes off; none when the model has no synchronised table. Run once the
     // table exists (makeTriggers()).
     static QStringList connectionTriggers(const NetSqlDatabase* model);
+    // The change marks' trigger family: rows named in TABLE, recorded by the pass
+    // (recordWhileOpen()).
+    static TriggerFamily family(const NetSqlDatabase* model);
     // Gives `db` those triggers at once when the file has the tables (an opening's connection,
     // before it writes); false when it can't.
     static bool takeOwnMarksOff(const QSqlDatabase& db);

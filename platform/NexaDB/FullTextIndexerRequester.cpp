@@ -935,20 +935,15 @@ bool FullTextIndexerRequester::updateMarkTriggers(const QSqlDatabase& db, const 
             *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
         return false;
     };
+    QHash<QString, QString> inFile;
     if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + TO_INDEX_TABLE
              + QStringLiteral(" (type INTEGER NOT NULL, document INTEGER NOT NULL, PRIMARY KEY (type, document)) WITHOUT ROWID"))
-        || !run(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ")
-                + QString::number(fulltextmarks::TRIGGER_PREFIX.size()) + QStringLiteral(") = '")
-                + fulltextmarks::TRIGGER_PREFIX + QLatin1Char('\'')))
+        || !TriggerFamily::readTriggers(query, fulltextmarks::TRIGGER_PREFIX, inFile, problem))
         return false;
-    QHash<QString, QString> inFile;
-    while (query.next())
-        inFile.insert(query.value(0).toString(), query.value(1).toString());
-    query.finish();
-    const QList<fulltextmarks::Trigger> triggers = fulltextmarks::triggersOf(model);
-    if (!SqliteDialect::replaceTriggers(query, triggers, &inFile, problem))
+    const TriggerFamily family = markFamily(model);
+    if (!family.makeTriggers(query, &inFile, problem))
         return false;
-    for (const fulltextmarks::Trigger& trigger : triggers)
+    for (const fulltextmarks::Trigger& trigger : family.triggers)
         inFile.remove(trigger.first);
     // Those of a type the model no longer indexes.
     const SqliteDialect dialect;
@@ -961,9 +956,32 @@ bool FullTextIndexerRequester::updateMarkTriggers(const QSqlDatabase& db, const 
 
 QStringList FullTextIndexerRequester::connectionTriggers()
 {
-    return {QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS system_fts_own_marks AFTER INSERT ON main.") + TO_INDEX_TABLE
-            + QStringLiteral(" BEGIN DELETE FROM ") + TO_INDEX_TABLE
-            + QStringLiteral(" WHERE type = NEW.type AND document = NEW.document; END")};
+    return {TriggerFamily::ownMarksOff(QStringLiteral("system_fts_own_marks"), TO_INDEX_TABLE,
+                                       {QStringLiteral("type"), QStringLiteral("document")})};
+}
+
+TriggerFamily FullTextIndexerRequester::markFamily(const NetSqlDatabase* model)
+{
+    const auto pass = [](const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
+                         TriggerFamily::Followed& followed) {
+        IndexedDocuments written;
+        long long done = 1;
+        long long all = 0;
+        while (done > 0 && !stop()) {
+            Errorable error;
+            if (!database->isOpen() || !indexMarked(database, part, done, &written, &error)) {
+                if (database->isOpen() && !stop())
+                    LOG_STREAM(2) << "keyword index of the texts another program wrote not made: " << error.errorMessage();
+                break;
+            }
+            all += done;
+        }
+        if (all > 0)
+            LOG_STREAM(1) << "keyword index of " << all << " documents another program wrote made";
+        followed.rows << written;
+    };
+    return {QStringLiteral("keyword index marks"), TO_INDEX_TABLE, fulltextmarks::triggersOf(model), connectionTriggers(),
+            pass};
 }
 
 bool FullTextIndexerRequester::hasMarked(const QSqlDatabase& db, bool& marked, QString* problem)

@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentID.h"
+#include "TriggerFamily.h"
 
 #include <QHash>
 #include <QList>
@@ -139,7 +140,7 @@ public:
     // changed; this program's connections take their own marks off at once (connectionTriggers(),
     // as each write of theirs rewrites its document's index row). The documents left marked are
     // indexed again from their rows by indexMarked(): at the opening, and by the watcher while the
-    // project is open (MarkedKeysWorker).
+    // project is open (OutsideWritesWatcher).
     static const QString TO_INDEX_TABLE; // "system_fts_index_to_make": (type, document)
     // Makes TO_INDEX_TABLE and the marking triggers of `model`'s indexed types where missing or
     // of another statement, in the transaction open on `db`; false with `problem` on a failure.
@@ -147,6 +148,9 @@ public:
     // The statement giving a connection of this program the temporary trigger taking its own
     // marks off; for once TO_INDEX_TABLE exists.
     static QStringList connectionTriggers();
+    // The keyword index's trigger family: documents named in TO_INDEX_TABLE, indexed again by the
+    // pass (indexMarked()).
+    static TriggerFamily markFamily(const NetSqlDatabase* model);
     // Whether documents are marked (a cheap test); false with `problem` on a failure.
     static bool hasMarked(const QSqlDatabase& db, bool& marked, QString* problem);
     // The documents indexed again by indexMarked(), by the main table holding them (logical name).

@@ -10,6 +10,7 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
+#include "OutsideWritesWatcher.h"
 #include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqlSession.h"
@@ -498,10 +499,62 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         report(error, ERROR_SQL, tr("No open database to update."));
         return false;
     }
+    struct Step
+    {
+        const char* name;
+        std::function<bool(Opening&, Errorable*)> run;
+    };
+    // In the order the file's correctness needs:
+    // - own marks off first: the later steps write rows on this connection (the unique ids given
+    //   to older rows and their change-log entries, keys, index rows), and a file opened before
+    //   has the triggers that would mark each of them as written by another program, to be
+    //   recorded a second time;
+    // - the structure next, in one transaction: every later step reads its tables, columns and
+    //   indexes; within it, the change log's table and index come before the unique ids given to
+    //   the rows of an older table (each gets an entry), and those before the unique index on
+    //   them; the keyword index's marks (table, triggers) are made there too;
+    // - the change marks' table and triggers (and the marks left recorded) before the
+    //   connections' triggers, one of which names that table; from then on this program's
+    //   transactions leave the marks alone (skipsOwnWrites()). The sort keys' step writes only
+    //   key columns, which no change mark follows: the two could run either way round;
+    // - the connections' triggers once every family's table of marks exists (the keys' is made
+    //   by their step), and with them the watcher of outside writes, which the steps after run
+    //   beside;
+    // - the counts of rows without a key once the keys are made;
+    // - the keyword index, then the documents whose texts another program wrote: those are
+    //   indexed again only where there is an index (a new one indexes every document, their
+    //   marks taken off).
+    const Step steps[] = {
+        // Nothing to take off on a file without the marks' tables yet: never a failure.
+        {"own marks off", [this](Opening&, Errorable*) {
+             ChangeMarks::takeOwnMarksOff(database());
+             return true;
+         }},
+        {"structure", [this](Opening& opening, Errorable* error) { return updateStructure(opening, error); }},
+        {"new indexes", [this](Opening& opening, Errorable* error) { return buildNewIndexes(opening.newIndexes, error); }},
+        {"change marks", [this](Opening&, Errorable* error) { return updateChangeMarks(error); }},
+        {"sort keys", [this](Opening&, Errorable* error) { return updateSortKeys(error); }},
+        {"connections' triggers and watcher", [this](Opening&, Errorable* error) { return startWatching(error); }},
+        {"sort key gaps", [this](Opening&, Errorable* error) { return updateSortKeyGaps(error); }},
+        {"keyword index", [this](Opening&, Errorable* error) { return makeKeywordIndex(error); }},
+        {"texts written elsewhere", [this](Opening&, Errorable* error) { return indexMarkedTexts(error); }},
+    };
+    Opening opening;
+    for (const Step& step : steps) {
+        if (!step.run(opening, error)) {
+            LOG_STREAM(1) << "opening of " << mFilePath << " ended at its step " << step.name;
+            return false;
+        }
+    }
+    LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << opening.createdTables << " tables created, "
+                  << opening.addedColumns << " columns added";
+    return true;
+}
+
+bool LocalSqlDatabase::updateStructure(Opening& opening, Errorable* error)
+{
     QSqlDatabase db = database();
     QSqlQuery query(db);
-    // The opening's own writes leave no mark of a change made elsewhere.
-    ChangeMarks::takeOwnMarksOff(db);
     // IMMEDIATE: take the write lock now rather than fail half-way on another writer.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
@@ -517,8 +570,6 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     auto fail = [&](const QString& sql, const QSqlQuery& failed) { return abort(sql, failed.lastError().text()); };
 
     const SqliteDialect dialect;
-    int createdTables = 0;
-    int addedColumns = 0;
     QList<const Table*> existingTables;
     for (const Table* table : mModel->tables()) {
         QSet<QString> existing;
@@ -531,7 +582,7 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
             const QString sql = dialect.createTableSql(table);
             if (!query.exec(sql))
                 return fail(sql, query);
-            ++createdTables;
+            ++opening.createdTables;
             continue;
         }
         existingTables << table;
@@ -548,7 +599,7 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
             const QString sql = dialect.addColumnSql(field);
             if (!query.exec(sql))
                 return fail(sql, query);
-            ++addedColumns;
+            ++opening.addedColumns;
         }
     }
     // The unid index of a table that held rows before it existed comes last: its rows are
@@ -561,7 +612,6 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         return fail(QStringLiteral("sqlite_master"), query);
     while (query.next())
         existingIndexes.insert(query.value(0).toString());
-    QStringList newIndexes;
     for (const Table* table : mModel->tables()) {
         for (const Table::Index& index : SqlDialect::indexesOf(table)) {
             if (SqlDialect::isUnidIndex(index) && existingTables.contains(table)) {
@@ -570,7 +620,7 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
             }
             const QString sql = dialect.createIndexSql(table, index);
             if (existingTables.contains(table) && !existingIndexes.contains(SqlDialect::fullIndexName(table, index))) {
-                newIndexes << sql;
+                opening.newIndexes << sql;
                 continue;
             }
             if (!query.exec(sql))
@@ -610,8 +660,11 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         return abort(QStringLiteral("PRAGMA user_version"), markProblem);
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
-    if (!buildNewIndexes(newIndexes, error) || !updateChangeMarks(error) || !updateSortKeys(error) || !updateSortKeyGaps(error))
-        return false;
+    return true;
+}
+
+bool LocalSqlDatabase::makeKeywordIndex(Errorable* error)
+{
     // A database made before the keyword search had its index gets it now, filled at once: long
     // work on a large project, done on the connection of the thread it runs on.
     Errorable indexError;
@@ -659,10 +712,6 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     if (indexBuilt)
         LOG_STREAM(1) << "full-text index of " << mFilePath << " built";
-    if (!indexMarkedTexts(error))
-        return false;
-    LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
-                  << " columns added";
     return true;
 }
 
@@ -788,7 +837,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     for (const Table* table : mModel->tables())
         tables << table;
     setKeyTriggers(QStringList());
-    mMarkedKeys.reset();
+    mWatcher.reset();
     bool needed = false;
     long long rows = 0;
     QString problem;
@@ -829,9 +878,21 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     }
     if (needed)
         LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
-    // This program's own writes make their keys at once, on every connection from now on.
-    const QStringList triggers = SortKeys::connectionTriggers(tables) + ChangeMarks::connectionTriggers(mModel)
-        + FullTextIndexerRequester::connectionTriggers();
+    return true;
+}
+
+bool LocalSqlDatabase::startWatching(Errorable* error)
+{
+    QList<const Table*> tables;
+    for (const Table* table : mModel->tables())
+        tables << table;
+    // This program's own writes make their keys at once, on every connection from now on. The
+    // watcher's pass follows the families in this order: the windows are told once all are done.
+    const QList<TriggerFamily> families = {SortKeys::family(tables), ChangeMarks::family(mModel),
+                                           FullTextIndexerRequester::markFamily(mModel)};
+    QStringList triggers;
+    for (const TriggerFamily& family : families)
+        triggers += family.connectionTriggers;
     QSqlQuery query(database());
     for (const QString& trigger : triggers) {
         if (!query.exec(trigger)) {
@@ -841,7 +902,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     }
     setKeyTriggers(triggers);
     if (!triggers.isEmpty())
-        mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
+        mWatcher.reset(new OutsideWritesWatcher(this, families));
     return true;
 }
 
@@ -1299,7 +1360,7 @@ void LocalSqlDatabase::close()
     // statements at once when this is the GUI thread, as the program closes its projects.
     if (mOpen)
         GlobalNexaDBEventDispatcher::instance()->emit_databaseClosing(this);
-    mMarkedKeys.reset();
+    mWatcher.reset();
     // The file opened next may be another one: its keys are checked again by updateSchema().
     setKeyTriggers(QStringList());
     if (mOpen)

@@ -12,7 +12,7 @@
 
 class Errorable;
 class Field;
-class MarkedKeysWorker;
+class OutsideWritesWatcher;
 class NetSqlDatabase;
 class Table;
 
@@ -77,6 +77,8 @@ public:
     // transaction, the keyword search's full-text index is made and filled when the database
     // has none (FullTextIndexerRequester::ensureIndex), and the documents whose texts another
     // program wrote are indexed again (FullTextIndexerRequester::indexMarked), as long work.
+    // Those are the opening's steps, a named list run in the order the file needs (its comment
+    // says why); the first that fails ends the opening, the steps before it kept.
     bool updateSchema(Errorable* error);
     // Closes every connection of every thread.
     void close();
@@ -157,7 +159,20 @@ private:
     void checkpointOnAWorker() const;
     // Keeps the file's state once every connection is closed (forgotten when a journal stays).
     void keepCleanState() const;
-    // Within updateSchema()'s transaction.
+    // What the opening's steps (updateSchema()) hand on to the later ones.
+    struct Opening
+    {
+        int createdTables = 0;
+        int addedColumns = 0;
+        // The CREATE INDEX statements of indexes new to tables holding rows.
+        QStringList newIndexes;
+    };
+    // The tables, columns and indexes of the model, the unique ids of older rows, the fixed ones,
+    // the keyword index's marks and the file's format, in one transaction.
+    bool updateStructure(Opening& opening, Errorable* error);
+    // The keyword search's index made when the file has none or one of another folding.
+    bool makeKeywordIndex(Errorable* error);
+    // Within updateStructure()'s transaction.
     bool giveUnids(const Table* table, const Field* unidField, QString* problem);
     // A step of the opening's check run as long work on a worker, on its connection there;
     // false with `problem` set on a failure.
@@ -174,6 +189,9 @@ private:
     // The keyed texts' collation keys (SortKeys) in step with the model and the project's
     // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
+    // Gives every connection the temporary triggers of the trigger families (keyTriggers()) and
+    // starts the watcher of outside writes; once every family's table of marks exists.
+    bool startWatching(Errorable* error);
     // The documents whose texts another program wrote, indexed again (a few at once, more as long
     // work on a worker).
     bool indexMarkedTexts(Errorable* error);
@@ -188,5 +206,5 @@ private:
     mutable QMutex mKeyTriggersMutex;
     QStringList mKeyTriggers;
     std::atomic<bool> mSkipsOwnWrites {false};
-    std::unique_ptr<MarkedKeysWorker> mMarkedKeys;
+    std::unique_ptr<OutsideWritesWatcher> mWatcher;
 };

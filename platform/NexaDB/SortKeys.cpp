@@ -1,12 +1,9 @@
 #include "SortKeys.h"
 
-#include "ChangeMarks.h"
 #include "Errorable.h"
 #include "Field.h"
-#include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
-#include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
@@ -23,14 +20,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -865,155 +860,28 @@ bool SortKeys::makeMarked(const LocalSqlDatabase* database, const QList<const Ta
     return true;
 }
 
-MarkedKeysWorker::MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables)
-    : mDatabase(database)
-    , mTables(tables)
-    , mThread([this] { run(); })
+TriggerFamily SortKeys::family(const QList<const Table*>& tables)
 {
-}
-
-MarkedKeysWorker::~MarkedKeysWorker()
-{
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStop = true;
-        // Its waits for another program's write lock end at once (Errorable::stopAsked()).
-        if (mQThread)
-            mQThread->requestInterruption();
-    }
-    mWake.notify_all();
-    mThread.join();
-}
-
-void MarkedKeysWorker::run()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    mQThread = QThread::currentThread();
-    while (!mWake.wait_for(lock, std::chrono::milliseconds(LOOK_EVERY_MS), [this] { return mStop; })) {
-        lock.unlock();
+    QList<TriggerFamily::Trigger> triggers;
+    for (const Keyed& keyed : keyedColumns(tables))
+        triggers += keyed.triggers;
+    const auto pass = [tables](const LocalSqlDatabase* database, int part, const std::function<bool()>& stop,
+                               TriggerFamily::Followed& followed) {
         long long made = 0;
         long long all = 0;
         QString problem;
         bool more = true;
-        QSet<QString> keyedTables;
-        while (more && mDatabase->isOpen()) {
-            if (!SortKeys::makeMarked(mDatabase, mTables, ROWS_PER_PART, made, &problem, &keyedTables)) {
-                if (!stopping())
+        while (more && database->isOpen()) {
+            if (!makeMarked(database, tables, part, made, &problem, &followed.everyRow)) {
+                if (!stop())
                     LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
                 break;
             }
             all += made;
-            more = made > 0 && !stopping();
+            more = made > 0 && !stop();
         }
         if (all > 0)
             LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
-        ChangeMarks::WrittenRows recorded;
-        ChangeMarks::recordWhileOpen(mDatabase, [this] { return stopping(); }, &recorded);
-        FullTextIndexerRequester::IndexedDocuments indexed;
-        if (!stopping())
-            indexMarkedTexts(indexed);
-        // The windows follow once the keys, the change log and the index are as the rows (unless
-        // the project is closing).
-        if (!stopping() && mDatabase->isOpen())
-            noticeWritten(keyedTables, {&recorded, &indexed});
-        lock.lock();
-    }
-    mQThread = nullptr;
-    lock.unlock();
-    SqlSession::clearCurrentThread();
-    SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
-}
-
-bool MarkedKeysWorker::stopping()
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mStop;
-}
-
-void MarkedKeysWorker::indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written)
-{
-    long long done = 1;
-    long long all = 0;
-    while (done > 0 && !stopping()) {
-        Errorable error;
-        if (!mDatabase->isOpen() || !FullTextIndexerRequester::indexMarked(mDatabase, ROWS_PER_PART, done, &written, &error)) {
-            if (mDatabase->isOpen() && !stopping())
-                LOG_STREAM(2) << "keyword index of the texts another program wrote not made: " << error.errorMessage();
-            break;
-        }
-        all += done;
-    }
-    if (all > 0)
-        LOG_STREAM(1) << "keyword index of " << all << " documents another program wrote made";
-}
-
-void MarkedKeysWorker::noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written)
-{
-    const NetSqlDatabase* model = mDatabase->base_modele();
-    // A document's rows: those of its main table, and its texts (their ids, of its localized table).
-    struct Family
-    {
-        bool whole = false;
-        QVector<long long> ids;
-        QVector<long long> texts;
-        const NetSqlTableLocalized* localized = nullptr;
     };
-    QHash<QString, Family> families;
-    const auto familyOf = [model, &families](const QString& table) -> std::pair<Family*, bool> {
-        const auto* localized = model ? dynamic_cast<const NetSqlTableLocalized*>(model->getTable(table)) : nullptr;
-        Family& family = families[localized ? localized->mainTableName() : table];
-        if (localized)
-            family.localized = localized;
-        return {&family, localized != nullptr};
-    };
-    // A keyed row may move in any list sorted by its key: every row read again.
-    for (const QString& table : keyedTables)
-        familyOf(table).first->whole = true;
-    for (const auto* rows : written) {
-        for (auto table = rows->constBegin(); table != rows->constEnd(); ++table) {
-            const auto family = familyOf(table.key());
-            if (table->size() > GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)
-                family.first->whole = true;
-            else
-                (family.second ? family.first->texts : family.first->ids) += *table;
-        }
-    }
-    const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
-    GlobalNexaDBEventDispatcher* windows = GlobalNexaDBEventDispatcher::instance();
-    for (auto family = families.begin(); family != families.end(); ++family) {
-        // The texts' documents: all of them when one is gone (its document not known).
-        if (!family->whole && !family->texts.isEmpty())
-            family->whole = !ownersOf(db, family->localized, family->texts, family->ids);
-        QVector<long long>& ids = family->ids;
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        windows->emit_tableDatasChanged(family.key(), family->whole ? QVector<long long>() : ids);
-    }
-}
-
-bool MarkedKeysWorker::ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
-                                QVector<long long>& owners)
-{
-    const SqliteDialect dialect;
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    QSqlQuery query(db);
-    const int chunk = 500;
-    for (int from = 0; from < texts.size(); from += chunk) {
-        QStringList ids;
-        for (int i = from; i < qMin(from + chunk, texts.size()); ++i)
-            ids << QString::number(texts.at(i));
-        if (!query.exec(QStringLiteral("SELECT ") + dialect.quoted(localized->fieldMainId()->sqlName()) + QStringLiteral(" FROM ")
-                        + dialect.quoted(localized->sqlName()) + QStringLiteral(" WHERE ")
-                        + dialect.quoted(localized->fieldId()->sqlName()) + QStringLiteral(" IN (")
-                        + ids.join(QLatin1Char(',')) + QLatin1Char(')')))
-            return false;
-        int found = 0;
-        for (; query.next(); ++found)
-            owners << query.value(0).toLongLong();
-        if (found < ids.size())
-            return false;
-    }
-    query.finish();
-    return true;
+    return {QStringLiteral("sort keys"), toMake(), triggers, connectionTriggers(tables), pass};
 }

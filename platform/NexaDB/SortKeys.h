@@ -1,5 +1,5 @@
 #pragma once
-#include "FullTextIndexerRequester.h"
+#include "TriggerFamily.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,15 +11,10 @@
 #include <QStringList>
 #include <QVector>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 class Field;
 class LocalSqlDatabase;
-class NetSqlTableLocalized;
-class QThread;
 class Table;
 struct sqlite3;
 
@@ -37,7 +32,7 @@ struct sqlite3;
 // names the row in the table "sort_keys_to_make". This program's connections make those keys at
 // once, in the writing statement (temporary triggers of their own, connectionTriggers()); the rows
 // another program wrote are keyed at the next opening (update()), and, while the project is open,
-// by a worker (MarkedKeysWorker). Until then their key is NULL: a list sorts them as rows without
+// by the watcher of outside writes (OutsideWritesWatcher, through family()). Until then their key is NULL: a list sorts them as rows without
 // a key. Numbers kept for sorts are plain SQL, made by the file's
 // triggers themselves.
 //
@@ -85,6 +80,8 @@ public:
     // The statements giving a connection of this program the temporary triggers that make the keys
     // of its own writes at once; run once the file is up to date (update()).
     static QStringList connectionTriggers(const QList<const Table*>& tables);
+    // The sort keys' trigger family: rows named in TO_MAKE_TABLE, their keys made by the pass.
+    static TriggerFamily family(const QList<const Table*>& tables);
     // Makes the keys of at most `rows` rows another program marked, on the calling thread's
     // connection to `database` in a transaction of its own (none when no row is marked; another
     // program's write lock waited for as a TransactionSqlToken waits); `made` counts them,
@@ -92,49 +89,4 @@ public:
     // with `problem` on a failure.
     static bool makeMarked(const LocalSqlDatabase* database, const QList<const Table*>& tables, int rows, long long& made,
                            QString* problem, QSet<QString>* keyedTables = nullptr);
-};
-
-// Makes, on a thread and a connection of its own, the keys of the rows another program marks while
-// the project is open: it looks every few seconds, and keys them by parts, each a short
-// transaction, so that the program's own writes never wait long. In the same pass, the documents
-// whose texts another program wrote are indexed again for the keyword search, by parts too; at
-// the pass's end, once keys, change log and index are done, the windows are told the rows it
-// followed (GlobalNexaDBEventDispatcher's tableDatasChanged, queued to the GUI thread), once per
-// document's tables (under its main table's name): an open list reads its rows again, keeping the
-// merchant's place. Stopped and joined when deleted: its waits for another program's write lock
-// end then.
-class MarkedKeysWorker
-{
-public:
-    MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables);
-    ~MarkedKeysWorker();
-    MarkedKeysWorker(const MarkedKeysWorker&) = delete;
-    MarkedKeysWorker& operator=(const MarkedKeysWorker&) = delete;
-
-    static constexpr int LOOK_EVERY_MS = 2000;
-    static constexpr int ROWS_PER_PART = 2000;
-
-private:
-    void run();
-    // Whether the worker is asked to stop.
-    bool stopping();
-    // The documents another program wrote indexed again, part by part, added to `written`.
-    void indexMarkedTexts(FullTextIndexerRequester::IndexedDocuments& written);
-    // Tells the windows of the rows of a pass, `written` by table (logical name), once per main
-    // table and its localized one: every row of a table keyed, else the main rows written, their
-    // texts' among them.
-    void noticeWritten(const QSet<QString>& keyedTables, const QList<const QHash<QString, QVector<long long>>*>& written);
-    // The main rows of the localized rows `texts`, added to `owners`; false when one is gone or
-    // on a failure.
-    static bool ownersOf(const QSqlDatabase& db, const NetSqlTableLocalized* localized, QVector<long long> texts,
-                         QVector<long long>& owners);
-
-    const LocalSqlDatabase* mDatabase;
-    QList<const Table*> mTables;
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    bool mStop = false;
-    // The worker's thread once it runs, asked to stop with mStop.
-    QThread* mQThread = nullptr;
-    std::thread mThread;
 };

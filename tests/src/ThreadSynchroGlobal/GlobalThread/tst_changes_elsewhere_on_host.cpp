@@ -22,6 +22,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "HTTPCurl.h"
 #include "NetSqlTableLocalized.h"
+#include "OutsideWritesWatcher.h"
 #include "ProjectShop.h"
 #include "SortKeys.h"
 #include "SystemTables.h"
@@ -552,7 +553,7 @@ void TestChangesElsewhereOnHost::openEditorFollowsAnotherProgram()
     const long long other = saveProduct(QStringLiteral("Another one"), 12);
     QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Another, renamed")).arg(other), &why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(localId(QStringLiteral("SELECT COUNT(*) FROM changes_to_record")), 0LL, 20000);
-    QTest::qWait(2 * MarkedKeysWorker::LOOK_EVERY_MS);
+    QTest::qWait(2 * OutsideWritesWatcher::LOOK_EVERY_MS);
     QVERIFY(!told());
     QVERIFY2(runShell(db()->filePath(), rename.arg(QStringLiteral("Renamed again")).arg(id), &why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
