@@ -430,6 +430,13 @@ void TestListPlace::merchantWinsOverTheRead()
     // The ids are never waited for: the list reads them while the merchant acts, however fast.
     DBViewModel::setReadWait(0);
     const auto waitAgain = qScopeGuard([] { DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS); });
+    // Each read on a reading thread starts a moment late, so that the merchant's click and key
+    // come while the ids are read however fast this machine reads them.
+    ListIdReader::setConnectionHook([](sqlite3*, bool taken) {
+        if (taken)
+            QThread::msleep(500);
+    });
+    const auto hookOff = qScopeGuard([] { ListIdReader::setConnectionHook(nullptr); });
     const DocumentID changed = place().selected.first();
     const int changedRow = mRows->rowOfDocument(changed);
     const DocumentID neighbour = mRows->documentId(changedRow + 1);
