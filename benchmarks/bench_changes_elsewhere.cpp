@@ -215,6 +215,10 @@ int main(int argc, char** argv)
         QList<double> statements[2];
         QList<double> ownRaises[2];
         QList<double> ownCopies[2];
+        // A round not counted first: the first statements after the synchronisations meet a cold
+        // cache, which would count against the triggers (the first round is a marked one).
+        if (!savePrices(local, ids) || ownStatement(local, raise) < 0 || ownStatement(local, copy) < 0)
+            return 1;
         for (int round = 0; round < 2 * MARK_ROUNDS; ++round) {
             const bool marked = (round + round / 2) % 2 == 0;
             QString problem;
@@ -251,6 +255,9 @@ int main(int argc, char** argv)
                     MARK_ROUNDS, loadAverage().constData(), count, median(saved[0]), median(saved[1]), percent(saved),
                     median(ownRaises[0]), median(ownRaises[1]), percent(ownRaises), count, median(ownCopies[0]),
                     median(ownCopies[1]), percent(ownCopies), median(statements[0]), median(statements[1]), percent(statements));
+        const double worst = qMax(percent(saved), qMax(percent(ownRaises), percent(ownCopies)));
+        std::printf("the program's own writes at most 20 %% more with the marking triggers: %s (%+.1f %% at most)\n",
+                    worst <= 20 ? "met" : "MISSED", worst);
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));

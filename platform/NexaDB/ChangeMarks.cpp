@@ -626,7 +626,7 @@ TriggerFamily ChangeMarks::family(const NetSqlDatabase* model)
         recordWhileOpen(database, stop, &recorded);
         followed.rows << recorded;
     };
-    return {QStringLiteral("change marks"), marks(), triggers, connectionTriggers(model), pass};
+    return {QStringLiteral("change marks"), marks(), triggers, connectionTriggers(model), pass, true};
 }
 
 bool ChangeMarks::beginOwnWrites(SqlSession* session)

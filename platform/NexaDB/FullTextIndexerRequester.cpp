@@ -981,7 +981,7 @@ TriggerFamily FullTextIndexerRequester::markFamily(const NetSqlDatabase* model)
         followed.rows << written;
     };
     return {QStringLiteral("keyword index marks"), TO_INDEX_TABLE, fulltextmarks::triggersOf(model), connectionTriggers(),
-            pass};
+            pass, true};
 }
 
 bool FullTextIndexerRequester::hasMarked(const QSqlDatabase& db, bool& marked, QString* problem)

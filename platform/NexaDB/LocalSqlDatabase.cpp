@@ -17,6 +17,7 @@
 #include "SqliteDialect.h"
 #include "SqliteQueryMultiThread.h"
 #include "Table.h"
+#include "TriggerFamily.h"
 
 #include <QAtomicInteger>
 #include <QCryptographicHash>
@@ -517,10 +518,12 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     //   connections' triggers, one of which names that table; from then on this program's
     //   transactions leave the marks alone (skipsOwnWrites()). The sort keys' step writes only
     //   key columns, which no change mark follows: the two could run either way round;
-    // - the connections' triggers once every family's table of marks exists (the keys' is made
-    //   by their step), and with them the watcher of outside writes, which the steps after run
-    //   beside;
     // - the counts of rows without a key once the keys are made;
+    // - the connections' triggers once every family's table of marks exists (the keys' is made
+    //   by their step) and the file's last trigger is made (the gaps'): from then on this
+    //   program's connections run on copies of the file's triggers, made then, and the file's
+    //   own are off for them; with them the watcher of outside writes, which the steps after run
+    //   beside;
     // - the keyword index, then the documents whose texts another program wrote: those are
     //   indexed again only where there is an index (a new one indexes every document, their
     //   marks taken off).
@@ -534,8 +537,8 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         {"new indexes", [this](Opening& opening, Errorable* error) { return buildNewIndexes(opening.newIndexes, error); }},
         {"change marks", [this](Opening&, Errorable* error) { return updateChangeMarks(error); }},
         {"sort keys", [this](Opening&, Errorable* error) { return updateSortKeys(error); }},
-        {"connections' triggers and watcher", [this](Opening&, Errorable* error) { return startWatching(error); }},
         {"sort key gaps", [this](Opening&, Errorable* error) { return updateSortKeyGaps(error); }},
+        {"connections' triggers and watcher", [this](Opening&, Errorable* error) { return startWatching(error); }},
         {"keyword index", [this](Opening&, Errorable* error) { return makeKeywordIndex(error); }},
         {"texts written elsewhere", [this](Opening&, Errorable* error) { return indexMarkedTexts(error); }},
     };
@@ -836,8 +839,10 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     QList<const Table*> tables;
     for (const Table* table : mModel->tables())
         tables << table;
-    setKeyTriggers(QStringList());
+    setConnectionTriggers(ConnectionTriggers());
     mWatcher.reset();
+    // Checked again: this connection writes through the file's triggers until startWatching().
+    SqliteQueryMultiThread::fileTriggersBackOn(this);
     bool needed = false;
     long long rows = 0;
     QString problem;
@@ -890,18 +895,36 @@ bool LocalSqlDatabase::startWatching(Errorable* error)
     // watcher's pass follows the families in this order: the windows are told once all are done.
     const QList<TriggerFamily> families = {SortKeys::family(tables), ChangeMarks::family(mModel),
                                            FullTextIndexerRequester::markFamily(mModel)};
-    QStringList triggers;
-    for (const TriggerFamily& family : families)
-        triggers += family.connectionTriggers;
-    QSqlQuery query(database());
-    for (const QString& trigger : triggers) {
-        if (!query.exec(trigger)) {
-            report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(query.lastError().text()));
-            return false;
+    ConnectionTriggers triggers;
+    for (const TriggerFamily& family : families) {
+        triggers.families += family.connectionTriggers;
+        if (family.othersOnly) {
+            for (const TriggerFamily::Trigger& trigger : family.triggers)
+                triggers.othersOnly << trigger.first;
         }
     }
-    setKeyTriggers(triggers);
-    if (!triggers.isEmpty())
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    // Without the file's triggers, the families that follow only other programs' writes cost
+    // this program's nothing; the others fire as copies. A file whose triggers can't be copied
+    // keeps them on.
+    QString problem;
+    if (!triggers.families.isEmpty() && TriggerFamily::connectionsSkipFileTriggers()) {
+        triggers.schemaVersion = TriggerFamily::schemaVersion(SqliteQueryMultiThread::handle(db));
+        triggers.fileTriggersOff = triggers.schemaVersion >= 0
+            && TriggerFamily::fileTriggerCopies(query, triggers.othersOnly, triggers.copies, &problem);
+        if (!triggers.fileTriggersOff) {
+            triggers.copies.clear();
+            LOG_STREAM(LogUtils::LevelAnomaly) << "the file's triggers stay on for this program's writes: " << problem;
+        }
+    }
+    setConnectionTriggers(triggers);
+    if (!SqliteQueryMultiThread::setUpTriggers(this, db, &problem)) {
+        setConnectionTriggers(ConnectionTriggers());
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+        return false;
+    }
+    if (!triggers.families.isEmpty())
         mWatcher.reset(new OutsideWritesWatcher(this, families));
     return true;
 }
@@ -943,16 +966,27 @@ bool LocalSqlDatabase::updateChangeMarks(Errorable* error)
     return true;
 }
 
-void LocalSqlDatabase::setKeyTriggers(const QStringList& triggers)
+void LocalSqlDatabase::setConnectionTriggers(const ConnectionTriggers& triggers)
 {
     QMutexLocker lock(&mKeyTriggersMutex);
-    mKeyTriggers = triggers;
+    mConnectionTriggers = triggers;
 }
 
-QStringList LocalSqlDatabase::keyTriggers() const
+LocalSqlDatabase::ConnectionTriggers LocalSqlDatabase::connectionTriggers() const
 {
     QMutexLocker lock(&mKeyTriggersMutex);
-    return mKeyTriggers;
+    return mConnectionTriggers;
+}
+
+void LocalSqlDatabase::followFileTriggers(const QMap<QString, QString>& copies, int schemaVersion, bool fileTriggersOff) const
+{
+    QMutexLocker lock(&mKeyTriggersMutex);
+    // Set up again meanwhile (the connections' triggers reset, or read at a newer version).
+    if (!mConnectionTriggers.fileTriggersOff || schemaVersion <= mConnectionTriggers.schemaVersion)
+        return;
+    mConnectionTriggers.copies = copies;
+    mConnectionTriggers.schemaVersion = schemaVersion;
+    mConnectionTriggers.fileTriggersOff = fileTriggersOff;
 }
 
 bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QString* problem)
@@ -1362,7 +1396,7 @@ void LocalSqlDatabase::close()
         GlobalNexaDBEventDispatcher::instance()->emit_databaseClosing(this);
     mWatcher.reset();
     // The file opened next may be another one: its keys are checked again by updateSchema().
-    setKeyTriggers(QStringList());
+    setConnectionTriggers(ConnectionTriggers());
     if (mOpen)
         checkpointOnAWorker();
     SqliteQueryMultiThread::closeAllConnexions(this);

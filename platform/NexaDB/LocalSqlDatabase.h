@@ -1,6 +1,8 @@
 #pragma once
 #include <QCoreApplication>
+#include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -123,12 +125,25 @@ public:
     QString currentProjectName() const { return mProjectName; }
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
-    // The statements each new connection runs to make the sort keys of its writes at once
-    // (SortKeys::connectionTriggers), take their marks of a change made elsewhere off
-    // (ChangeMarks::connectionTriggers) and their marks of texts to index again
+    // What each new connection runs: the families' temporary triggers, which make the sort keys
+    // of its writes at once (SortKeys::connectionTriggers), take their marks of a change made
+    // elsewhere off (ChangeMarks::connectionTriggers) and their marks of texts to index again
     // (FullTextIndexerRequester::connectionTriggers); none until updateSchema() brought the keys
-    // up to date.
-    QStringList keyTriggers() const;
+    // up to date. From then on, where SQLite allows, the connection turns the file's own
+    // triggers off and runs on temporary copies of them but the families' that follow only other
+    // programs (TriggerFamily::fileTriggerCopies()), read at the file's `schemaVersion`; each
+    // connection reads them again when that changes (SqliteQueryMultiThread::followFileTriggers).
+    struct ConnectionTriggers
+    {
+        QStringList families;
+        bool fileTriggersOff = false;
+        QMap<QString, QString> copies;
+        int schemaVersion = -1;
+        QSet<QString> othersOnly;
+    };
+    ConnectionTriggers connectionTriggers() const;
+    // A connection's newer reading of the file's triggers, for the connections opened next.
+    void followFileTriggers(const QMap<QString, QString>& copies, int schemaVersion, bool fileTriggersOff) const;
     // Whether the file's change marks skip the writes of this program's transactions
     // (ChangeMarks::beginOwnWrites()): once updateSchema() made the marks' tables.
     bool skipsOwnWrites() const { return mSkipsOwnWrites.load(); }
@@ -195,7 +210,7 @@ private:
     // The documents whose texts another program wrote, indexed again (a few at once, more as long
     // work on a worker).
     bool indexMarkedTexts(Errorable* error);
-    void setKeyTriggers(const QStringList& triggers);
+    void setConnectionTriggers(const ConnectionTriggers& triggers);
     void removeCreatedFiles() const;
 
     QString mFilePath;
@@ -204,7 +219,8 @@ private:
     QString mConnectionPrefix;
     bool mOpen = false;
     mutable QMutex mKeyTriggersMutex;
-    QStringList mKeyTriggers;
+    // Mutable: a connection on any thread tells what it read of the file.
+    mutable ConnectionTriggers mConnectionTriggers;
     std::atomic<bool> mSkipsOwnWrites {false};
     std::unique_ptr<OutsideWritesWatcher> mWatcher;
 };

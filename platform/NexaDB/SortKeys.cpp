@@ -486,6 +486,16 @@ QList<Part> partsOf(const Keyed& keyed, const FileState& file)
     return parts;
 }
 
+// The family's part that keeps `keyed`'s keys: its triggers.
+TriggerFamily columnFamily(const Keyed& keyed)
+{
+    TriggerFamily family;
+    family.name = keyed.stateName;
+    family.marksTable = toMake();
+    family.triggers = keyed.triggers;
+    return family;
+}
+
 // What a column's keys lack: its column, a trigger (or one of another statement), its index, the
 // parts whose keys are in another collation.
 struct Missing
@@ -510,17 +520,9 @@ Missing findMissing(const Keyed& keyed, const FileState& file)
     missing.table = true;
     missing.column = !columns->contains(keyed.column);
     missing.index = !keyed.indexColumns.isEmpty() && !file.indexes.contains(indexName(keyed));
-    for (const auto& trigger : keyed.triggers) {
-        const auto found = file.triggers.constFind(trigger.first);
-        if (found == file.triggers.constEnd()) {
-            missing.triggers = true;
-        } else if (*found != SqliteDialect::createTriggerSql(trigger)) {
-            missing.triggers = true;
-            const auto previous = keyed.previousTriggers.constFind(trigger.first);
-            if (previous == keyed.previousTriggers.constEnd() || *found != SqliteDialect::createTriggerSql(qMakePair(trigger.first, *previous)))
-                missing.triggersChanged = true;
-        }
-    }
+    const TriggerFamily::Step step = columnFamily(keyed).stepOf(file.triggers, keyed.previousTriggers);
+    missing.triggers = step != TriggerFamily::Step::InStep;
+    missing.triggersChanged = step == TriggerFamily::Step::Changed;
     const bool all = missing.column || missing.triggersChanged;
     for (const Part& part : partsOf(keyed, file)) {
         if (all || file.states.value(part.name) != part.state)
@@ -716,7 +718,7 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                                    + dialect.quoted(keyed.column)
                                    + (keyed.numeric ? QStringLiteral(" NUMERIC") : QStringLiteral(" BLOB"))))
             return false;
-        if (missing.triggers && !SqliteDialect::replaceTriggers(query, keyed.triggers, &file.triggers, problem))
+        if (missing.triggers && !columnFamily(keyed).makeTriggers(query, &file.triggers, problem))
             return fail(QString());
         // Only the key column is written: no trigger of the texts fires.
         for (const Part& part : missing.parts) {

@@ -4,12 +4,14 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "SortKeys.h"
+#include "TriggerFamily.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -104,6 +106,33 @@ struct ThreadConnections
 };
 
 thread_local ThreadConnections tThreadConnections;
+
+// What each connection of this thread runs on instead of the file's triggers, by name (set at
+// each opening of the name, which only this thread opens).
+struct FileTriggerCopies
+{
+    bool off = false;
+    int schemaVersion = -1;
+    QMap<QString, QString> copies;
+};
+thread_local QHash<QString, FileTriggerCopies> tFileTriggerCopies;
+
+// Runs `sql` on `db`; false with the problem in `error`.
+bool runOn(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text() + QStringLiteral(" in ") + sql;
+    return false;
+}
+
+// The copies `names` dropped from the connection of `query`.
+void dropCopies(QSqlQuery& query, const QStringList& names)
+{
+    for (const QString& name : names)
+        runOn(query, QStringLiteral("DROP TRIGGER IF EXISTS temp.\"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))), nullptr);
+}
 
 // The tick of the long work on this thread (SqliteQueryMultiThread::LongWorkTick).
 thread_local const std::function<void()>* tLongWorkTick = nullptr;
@@ -352,14 +381,8 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
                 error = query.lastError().text();
             else if (!registerSqlFunctions(db))
                 error = QStringLiteral("SQL functions not registered");
-            else {
-                for (const QString& trigger : database->keyTriggers()) {
-                    if (!query.exec(trigger)) {
-                        error = query.lastError().text() + QStringLiteral(" in ") + trigger;
-                        break;
-                    }
-                }
-            }
+            else
+                setUpTriggers(database, db, &error);
         }
         if (error.isEmpty()) {
             {
@@ -376,6 +399,95 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
     if (errorText)
         *errorText = error;
     return QSqlDatabase();
+}
+
+bool SqliteQueryMultiThread::setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, QString* error)
+{
+    const LocalSqlDatabase::ConnectionTriggers triggers = database->connectionTriggers();
+    QSqlQuery query(db);
+    FileTriggerCopies& state = tFileTriggerCopies[db.connectionName()];
+    dropCopies(query, state.copies.keys());
+    state = FileTriggerCopies();
+    const bool off = triggers.fileTriggersOff;
+    if (!TriggerFamily::setFileTriggers(sqliteHandle(db), !off)) {
+        if (error)
+            *error = QStringLiteral("the file's triggers can't be turned ") + (off ? QStringLiteral("off") : QStringLiteral("on"));
+        return false;
+    }
+    for (const QString& statement : triggers.copies.values() + triggers.families) {
+        if (!runOn(query, statement, error)) {
+            dropCopies(query, triggers.copies.keys());
+            TriggerFamily::setFileTriggers(sqliteHandle(db), true);
+            return false;
+        }
+    }
+    state.off = off;
+    state.schemaVersion = triggers.schemaVersion;
+    state.copies = triggers.copies;
+    return true;
+}
+
+void SqliteQueryMultiThread::followFileTriggers(const LocalSqlDatabase* database)
+{
+    const QString name = connectionName(database);
+    const auto state = tFileTriggerCopies.find(name);
+    if (state == tFileTriggerCopies.end() || !state->off || !QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    sqlite3* sqlite = sqliteHandle(db);
+    // In a transaction, copies made would go with its rollback.
+    if (!sqlite || !sqlite3_get_autocommit(sqlite))
+        return;
+    const int version = TriggerFamily::schemaVersion(sqlite);
+    if (version < 0 || version == state->schemaVersion)
+        return;
+    QSqlQuery query(db);
+    QMap<QString, QString> copies;
+    QString problem;
+    bool read = TriggerFamily::fileTriggerCopies(query, database->connectionTriggers().othersOnly, copies, &problem);
+    QStringList gone;
+    for (auto copy = state->copies.constBegin(); copy != state->copies.constEnd(); ++copy) {
+        if (!read || copies.value(copy.key()) != copy.value())
+            gone << copy.key();
+    }
+    dropCopies(query, gone);
+    int made = 0;
+    for (auto copy = copies.constBegin(); read && copy != copies.constEnd(); ++copy) {
+        if (state->copies.value(copy.key()) != copy.value()) {
+            read = runOn(query, copy.value(), &problem);
+            ++made;
+        }
+    }
+    if (!read) {
+        // The file's triggers on again for this connection and those opened next.
+        dropCopies(query, copies.keys() + state->copies.keys());
+        TriggerFamily::setFileTriggers(sqlite, true);
+        LOG_STREAM(LogUtils::LevelAnomaly) << "the file's triggers back on for this program's writes: " << problem;
+        state->off = false;
+        state->copies.clear();
+        database->followFileTriggers({}, version, false);
+        return;
+    }
+    if (made > 0 || !gone.isEmpty())
+        LOG_STREAM(LogUtils::LevelInfo) << "another program changed the triggers of " << database->filePath() << ": "
+                                        << gone.size() << " copies dropped, " << made << " made";
+    state->copies = copies;
+    state->schemaVersion = version;
+    database->followFileTriggers(copies, version, true);
+}
+
+void SqliteQueryMultiThread::fileTriggersBackOn(const LocalSqlDatabase* database)
+{
+    const QString name = connectionName(database);
+    const auto state = tFileTriggerCopies.find(name);
+    if (state == tFileTriggerCopies.end() || !QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    QSqlQuery query(db);
+    dropCopies(query, state->copies.keys());
+    if (state->off)
+        TriggerFamily::setFileTriggers(sqliteHandle(db), true);
+    tFileTriggerCopies.erase(state);
 }
 
 sqlite3* SqliteQueryMultiThread::handle(const QSqlDatabase& db)
@@ -403,6 +515,7 @@ bool SqliteQueryMultiThread::initQuery(QSqlQuery& query, const LocalSqlDatabase*
     QSqlDatabase db = connection(database);
     if (!db.isOpen())
         return false;
+    followFileTriggers(database);
     query = QSqlQuery(db);
     return true;
 }

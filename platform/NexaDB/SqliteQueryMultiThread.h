@@ -26,12 +26,21 @@ public:
     // owns it).
     static QCollator* newLocaleCollator(const QSqlDatabase& db);
 
-    // Makes `query` a query on the calling thread's connection to `database`.
+    // Makes `query` a query on the calling thread's connection to `database`, its copies of the
+    // file's triggers in step with the file (followFileTriggers()).
     static bool initQuery(QSqlQuery& query, const LocalSqlDatabase* database);
     static bool initQuery(const LocalSqlDatabase* database, QSqlQuery& query) { return initQuery(query, database); }
     // The calling thread's connection, opened and configured on first use; an invalid
     // connection when `database` is not open.
     static QSqlDatabase connection(const LocalSqlDatabase* database);
+    // Out of a transaction: the calling thread's connection to `database`, where it runs on copies
+    // of the file's triggers, copies them again when the file's schema changed since (another
+    // program added, changed or dropped a trigger), or turns the file's own back on when one
+    // can't be copied.
+    static void followFileTriggers(const LocalSqlDatabase* database);
+    // The calling thread's connection to `database` back on the file's triggers, its copies
+    // dropped.
+    static void fileTriggersBackOn(const LocalSqlDatabase* database);
     // The SQLite handle of an open connection; null otherwise.
     static sqlite3* handle(const QSqlDatabase& db);
     // Closes the calling thread's connection (threads call it before they end).
@@ -68,4 +77,7 @@ private:
     // Opens the calling thread's connection; `create` lets SQLite create a missing file.
     static QSqlDatabase openConnection(const LocalSqlDatabase* database, bool create, QString* errorText);
     static QString connectionName(const LocalSqlDatabase* database);
+    // Gives the calling thread's connection `db` the database's connection triggers
+    // (LocalSqlDatabase::connectionTriggers()), the file's own off where it says so.
+    static bool setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, QString* error);
 };

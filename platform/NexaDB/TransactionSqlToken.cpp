@@ -130,6 +130,8 @@ void TransactionSqlToken::begin(Mode mode)
         : nullptr;
     // Outermost, unless in a transaction begun outside the tokens.
     if (handle && sqlite3_get_autocommit(handle)) {
+        // Out of any transaction: copies of the file's triggers made again are not rolled back.
+        SqliteQueryMultiThread::followFileTriggers(mDatabase);
         // IMMEDIATE takes the write lock now instead of failing later when a reader upgrades.
         // A lock held elsewhere is no reason to try a savepoint: it would wait again at its
         // first write.

@@ -1,15 +1,26 @@
 #include "TriggerFamily.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
-bool TriggerFamily::triggersInStep(const QHash<QString, QString>& inFile) const
+#include <sqlite3.h>
+
+TriggerFamily::Step TriggerFamily::stepOf(const QHash<QString, QString>& inFile, const QHash<QString, QString>& previous) const
 {
+    Step step = Step::InStep;
     for (const Trigger& trigger : triggers) {
-        if (inFile.value(trigger.first) != SqliteDialect::createTriggerSql(trigger))
-            return false;
+        const auto found = inFile.constFind(trigger.first);
+        if (found == inFile.constEnd()) {
+            step = Step::Behind;
+        } else if (*found != SqliteDialect::createTriggerSql(trigger)) {
+            const auto before = previous.constFind(trigger.first);
+            if (before == previous.constEnd() || *found != SqliteDialect::createTriggerSql(qMakePair(trigger.first, *before)))
+                return Step::Changed;
+            step = Step::Behind;
+        }
     }
-    return true;
+    return step;
 }
 
 bool TriggerFamily::makeTriggers(QSqlQuery& query, const QHash<QString, QString>* inFile, QString* problem) const
@@ -42,4 +53,59 @@ QString TriggerFamily::ownMarksOff(const QString& name, const QString& table, co
     return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ") + name + QStringLiteral(" AFTER INSERT ON main.") + table
         + QStringLiteral(" BEGIN DELETE FROM ") + table + QStringLiteral(" WHERE ") + same.join(QStringLiteral(" AND "))
         + QStringLiteral("; END");
+}
+
+bool TriggerFamily::fileTriggerCopies(QSqlQuery& query, const QSet<QString>& skipped, QMap<QString, QString>& copies,
+                                      QString* problem)
+{
+    copies.clear();
+    QHash<QString, QString> inFile;
+    if (!readTriggers(query, QString(), inFile, problem))
+        return false;
+    const SqliteDialect dialect;
+    for (auto trigger = inFile.constBegin(); trigger != inFile.constEnd(); ++trigger) {
+        if (skipped.contains(trigger.key()))
+            continue;
+        // The name as SQLite keeps the statement: bare, or quoted in one of its four ways, after
+        // an optional IF NOT EXISTS and "main.".
+        const QString name = QRegularExpression::escape(trigger.key());
+        const QString quotedName = QStringLiteral("(?:%1(?=\\s)|\"%2\"|\\[%1\\]|`%1`|'%3')")
+                                       .arg(name, QRegularExpression::escape(QString(trigger.key()).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
+                                            QRegularExpression::escape(QString(trigger.key()).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:(?:main|\"main\")\\s*\\.\\s*)?")
+                                          + quotedName,
+                                      QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = head.match(trigger.value());
+        if (!match.hasMatch()) {
+            if (problem)
+                *problem = QStringLiteral("the statement of trigger %1 is not read as CREATE TRIGGER %1").arg(trigger.key());
+            return false;
+        }
+        const QString copy = QStringLiteral("tm_copy_") + trigger.key();
+        copies.insert(copy, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ") + dialect.quoted(copy)
+                                + trigger.value().mid(match.capturedEnd()));
+    }
+    return true;
+}
+
+int TriggerFamily::schemaVersion(sqlite3* handle)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (!handle || sqlite3_prepare_v2(handle, "PRAGMA main.schema_version", -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return version;
+}
+
+bool TriggerFamily::connectionsSkipFileTriggers()
+{
+    return sqlite3_libversion_number() >= 3035000;
+}
+
+bool TriggerFamily::setFileTriggers(sqlite3* handle, bool on)
+{
+    int now = -1;
+    return handle && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, &now) == SQLITE_OK
+        && now == (on ? 1 : 0);
 }

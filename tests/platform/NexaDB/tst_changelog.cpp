@@ -31,6 +31,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 namespace {
 
 const int DOC_PRODUCT = 101;
@@ -169,6 +171,8 @@ private slots:
     void removalElsewhereTakesItsDependants();
     void doubledUnidGoesToTheRowWrittenElsewhere_data();
     void doubledUnidGoesToTheRowWrittenElsewhere();
+    void ownWritesRunOnCopiesOfTheFileTriggers_data();
+    void ownWritesRunOnCopiesOfTheFileTriggers();
 
 private:
     // Runs `statements` on a connection of another program (as the sqlite3 shell); empty, else
@@ -928,6 +932,56 @@ void TestChangeLog::doubledUnidGoesToTheRowWrittenElsewhere()
 }
 
 TM_REGISTER_TEST(TestChangeLog);
+
+void TestChangeLog::ownWritesRunOnCopiesOfTheFileTriggers_data()
+{
+    QTest::addColumn<QString>("made");
+    const QString body = " AFTER UPDATE OF vc_32_reference ON product BEGIN INSERT INTO audit VALUES (NEW.vc_32_reference); END";
+    // The file keeps the statement from the name on, as written.
+    QTest::newRow("bare name") << "CREATE TRIGGER audit" + body;
+    QTest::newRow("quoted, if not exists, lower case") << "create trigger if not exists main.\"audit\"" + body;
+    QTest::newRow("bracketed, a comment after") << "CREATE TRIGGER [audit] /* kept */" + body;
+}
+
+void TestChangeLog::ownWritesRunOnCopiesOfTheFileTriggers()
+{
+    QFETCH(QString, made);
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    QList<ChangeLogWriter::Entry> seeded;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, seeded) && ChangeLogWriter::acknowledge(f.db.get(), seeded));
+    const auto fileTriggersOn = [&f] {
+        int on = -1;
+        sqlite3_db_config(SqliteQueryMultiThread::handle(f.db->database()), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &on);
+        return on;
+    };
+    const auto rename = [&f](const QString& reference) {
+        NetSqlRecord row(f.model.getNsTable("product"), f.db.get());
+        if (!row.load(f.product))
+            return false;
+        row.setValue("reference", reference);
+        return row.saveAndMarkAsUpdated();
+    };
+    QCOMPARE(fileTriggersOn(), 0);
+    // A trigger another program adds while the project is open fires for this program's writes,
+    // which leave no mark of a change made elsewhere; one it drops no longer fires.
+    QCOMPARE(elsewhere(f, {"CREATE TABLE audit (reference TEXT)", made}), QString());
+    QVERIFY(rename("P-renamed"));
+    QCOMPARE(f.scalar("SELECT group_concat(reference) FROM audit").toString(), QString("P-renamed"));
+    QCOMPARE(fileTriggersOn(), 0);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
+    QCOMPARE(elsewhere(f, {"DROP TRIGGER audit"}), QString());
+    QVERIFY(rename("P-again"));
+    QCOMPARE(f.scalar("SELECT group_concat(reference) FROM audit").toString(), QString("P-renamed"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 0);
+    const LogByRow log = f.log();
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log.contains(qMakePair(QString("product"), f.product)));
+    // Another program's write is still marked by the file's triggers.
+    QCOMPARE(elsewhere(f, {"UPDATE product SET vc_32_reference = 'P-elsewhere'"}), QString());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM changes_to_record").toInt(), 1);
+    QCOMPARE(danglingRowsOf(f.db.get()), QStringList());
+}
 
 #include "tst_changelog.moc"
 
