@@ -1,6 +1,5 @@
 #include "TriggerFamily.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -66,24 +65,37 @@ bool TriggerFamily::fileTriggerCopies(QSqlQuery& query, const QSet<QString>& ski
     for (auto trigger = inFile.constBegin(); trigger != inFile.constEnd(); ++trigger) {
         if (skipped.contains(trigger.key()))
             continue;
-        // The name as SQLite keeps the statement: bare, or quoted in one of its four ways, after
-        // an optional IF NOT EXISTS and "main.".
-        const QString name = QRegularExpression::escape(trigger.key());
-        const QString quotedName = QStringLiteral("(?:%1(?=\\s)|\"%2\"|\\[%1\\]|`%1`|'%3')")
-                                       .arg(name, QRegularExpression::escape(QString(trigger.key()).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
-                                            QRegularExpression::escape(QString(trigger.key()).replace(QLatin1Char('\''), QStringLiteral("''"))));
-        const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:(?:main|\"main\")\\s*\\.\\s*)?")
-                                          + quotedName,
-                                      QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = head.match(trigger.value());
-        if (!match.hasMatch()) {
+        // SQLite keeps the statement from the name on, as written (bare or quoted in one of its
+        // four ways), after "CREATE TRIGGER ".
+        const QString& sql = trigger.value();
+        const QString& name = trigger.key();
+        const QString head = QStringLiteral("CREATE TRIGGER ");
+        int end = -1;
+        if (sql.startsWith(head, Qt::CaseInsensitive)) {
+            const QStringList written{QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                                          + QLatin1Char('"'),
+                                      QLatin1Char('[') + name + QLatin1Char(']'), QLatin1Char('`') + name + QLatin1Char('`'),
+                                      QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QStringLiteral("''"))
+                                          + QLatin1Char('\''),
+                                      name};
+            for (const QString& form : written) {
+                if (QStringRef(&sql, head.size(), qMin(form.size(), sql.size() - head.size())).compare(form, Qt::CaseInsensitive) != 0)
+                    continue;
+                const int after = head.size() + form.size();
+                // A bare name ends where the statement goes on.
+                if (&form == &written.last() && (after >= sql.size() || !sql.at(after).isSpace()))
+                    continue;
+                end = after;
+                break;
+            }
+        }
+        if (end < 0) {
             if (problem)
-                *problem = QStringLiteral("the statement of trigger %1 is not read as CREATE TRIGGER %1").arg(trigger.key());
+                *problem = QStringLiteral("the statement of trigger %1 is not read as CREATE TRIGGER %1").arg(name);
             return false;
         }
         const QString copy = QStringLiteral("tm_copy_") + trigger.key();
-        copies.insert(copy, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ") + dialect.quoted(copy)
-                                + trigger.value().mid(match.capturedEnd()));
+        copies.insert(copy, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ") + dialect.quoted(copy) + sql.mid(end));
     }
     return true;
 }
