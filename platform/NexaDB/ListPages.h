@@ -1,0 +1,96 @@
+#pragma once
+#include <QHash>
+#include <QVector>
+
+#include <utility>
+
+// The values of a list's rows kept by page (row / pageSize), without a window: the pages around
+// those shown stay, the pages least recently shown beyond `keptPages` are let go and read again
+// by their owner when shown again. `Row` is what the owner keeps of a row (a list view's model:
+// the values read and the cells made of them).
+//
+// A plain value, used on its owner's thread (a list's: the GUI thread).
+//
+// Promises: a page is kept from its first row, its rows consecutive (keep() takes whole pages
+// only, or the rows that continue a kept page); no more than `keptPages` pages are kept once a
+// page is marked as shown (use()); the page marked last is never let go.
+template <typename Row>
+class ListPages
+{
+public:
+    using Pages = QHash<int, QVector<Row>>;
+
+    ListPages(int pageSize, int keptPages) : mPageSize(pageSize), mKeptPages(keptPages) {}
+
+    bool isEmpty() const { return mPages.isEmpty(); }
+    // Whether the values of `row` are kept.
+    bool holds(int row) const
+    {
+        const auto kept = mPages.constFind(row / mPageSize);
+        return kept != mPages.constEnd() && row % mPageSize < kept->size();
+    }
+    // The values of `row` when kept, else null.
+    Row* find(int row)
+    {
+        const auto kept = mPages.find(row / mPageSize);
+        return kept != mPages.end() && row % mPageSize < kept->size() ? &(*kept)[row % mPageSize] : nullptr;
+    }
+    // Keeps `rows`, rows `first` on: a page begun there, or the rows continuing a kept page (a
+    // page begun elsewhere is read again when shown); each page kept marked as shown.
+    void keep(int first, QVector<Row>&& rows)
+    {
+        for (int at = 0; at < rows.size();) {
+            const int row = first + at;
+            const int page = row / mPageSize;
+            const int count = qMin(rows.size() - at, (page + 1) * mPageSize - row);
+            auto kept = mPages.find(page);
+            if (kept != mPages.end() && kept->size() == row - page * mPageSize) {
+                kept->append(rows.mid(at, count));
+                use(page);
+            } else if (kept == mPages.end() && row == page * mPageSize) {
+                mPages.insert(page, rows.mid(at, count));
+                use(page);
+            }
+            at += count;
+        }
+    }
+    // Keeps `rows` as the whole of page `page`.
+    void setPage(int page, const QVector<Row>& rows) { mPages.insert(page, rows); }
+    // Marks `page` as shown last; lets go of the pages least recently shown beyond `keptPages`.
+    void use(int page)
+    {
+        if (!mPageUse.isEmpty() && mPageUse.last() == page)
+            return;
+        mPageUse.removeOne(page);
+        mPageUse.append(page);
+        while (mPageUse.size() > mKeptPages)
+            mPages.remove(mPageUse.takeFirst());
+    }
+    // The pages kept, by page.
+    Pages& pages() { return mPages; }
+    // Forgets every page.
+    void clear()
+    {
+        mPages = Pages();
+        mPageUse.clear();
+    }
+    // Every page kept, forgotten here (to be freed later).
+    Pages takeAll()
+    {
+        Pages taken = std::move(mPages);
+        clear();
+        return taken;
+    }
+    void swap(ListPages& other)
+    {
+        std::swap(mPages, other.mPages);
+        std::swap(mPageUse, other.mPageUse);
+    }
+
+private:
+    int mPageSize;
+    int mKeptPages;
+    Pages mPages;
+    // The pages in order of use, the last shown last.
+    QVector<int> mPageUse;
+};
