@@ -30,6 +30,15 @@ void ListIds::takeSortedIds(int end)
         ids += sortedIds.mid(first, end - first);
 }
 
+bool ListIds::takeAll(QVector<long long>&& every)
+{
+    if (!isHeadOf(every))
+        return false;
+    sortedIds = std::move(every);
+    sortedIdsRead = true;
+    return true;
+}
+
 bool ListIds::isHeadOf(const QVector<long long>& every) const
 {
     return every.size() >= ids.size() && std::equal(ids.cbegin(), ids.cend(), every.cbegin());

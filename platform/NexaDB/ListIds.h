@@ -19,8 +19,8 @@
 // A plain value, owned by its ListReader (swapped whole when a reload reads the next aside), used
 // on its owner's thread. It reads nothing from the file.
 //
-// Promises: the ids read are the first of every id read whenever both are held (takeAll adds
-// from there); a row is found among the ids read, then, when `allUsable` (every id read and no
+// Promises: the ids read are the first of every id read whenever both are held (takeAll refuses
+// a read whose first ids differ); a row is found among the ids read, then, when `allUsable` (every id read and no
 // newer read of them running), among every id read; an id held twice is found at its first row;
 // a count never falls below the ids read.
 struct ListIds
@@ -44,6 +44,9 @@ struct ListIds
     // Takes `read` after the ids read, `key` the sort key of the last. A page shorter than
     // `limit` (-1: every id left) is the end of a list not counted yet.
     void appendPage(const QVector<long long>& read, const QVariant& key, int limit);
+    // Keeps `every` as every id of the list read at once; false (nothing kept) when the ids read
+    // are not its first (the list changed since).
+    bool takeAll(QVector<long long>&& every);
     // Takes every id read, from the ids read to `end` (excluded), after the ids read.
     void takeSortedIds(int end);
     // Whether the ids read are the first of `every` (a read of every id of the same list).

@@ -66,6 +66,35 @@ public:
         while (mPageUse.size() > mKeptPages)
             mPages.remove(mPageUse.takeFirst());
     }
+    // Takes out the rows whose ids `isGone` says (`Row::id.sqlId()`): the values of the others
+    // stay at their rows among `ids` (the list's ids once those went), by page from its first
+    // row (a page's other rows are read again when shown).
+    template <typename IsGone>
+    void leaveOut(const QVector<long long>& ids, const IsGone& isGone)
+    {
+        QHash<long long, Row> kept;
+        for (QVector<Row>& page : mPages) {
+            for (Row& row : page) {
+                if (!isGone(row.id.sqlId()))
+                    kept.insert(row.id.sqlId(), std::move(row));
+            }
+        }
+        clear();
+        for (int first = 0; first < ids.size() && !kept.isEmpty(); first += mPageSize) {
+            QVector<Row> rows;
+            for (int row = first; row < qMin(first + mPageSize, int(ids.size())); ++row) {
+                const auto found = kept.find(ids.at(row));
+                if (found == kept.end())
+                    break;
+                rows << std::move(*found);
+                kept.erase(found);
+            }
+            if (!rows.isEmpty()) {
+                setPage(first / mPageSize, rows);
+                use(first / mPageSize);
+            }
+        }
+    }
     // The pages kept, by page.
     Pages& pages() { return mPages; }
     // Forgets every page.

@@ -195,6 +195,14 @@ void ListReader::forgetIds()
     mIds.total = total;
 }
 
+void ListReader::forgetList()
+{
+    stopCounting();
+    mWarmStatements.clear();
+    mIds = Ids();
+    mBaseValid = false;
+}
+
 void ListReader::swapIds(Ids& held)
 {
     std::swap(mIds, held);
@@ -808,6 +816,34 @@ bool ListReader::readAllIds(const ListIdReader::Request& request, int limit, QVe
     mIds.sortedIdsRead = true;
     ids += mIds.sortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());
     return true;
+}
+
+ListIdReader::Handle ListReader::readRestAway(const ListIdReader::Request& request, QObject* receiver,
+                                              const std::function<void(ListIdReader::Job&)>& arrived)
+{
+    const ListIdReader::Handle job = ListIdReader::start(withMatches(request), receiver,
+                                                         [this, arrived](const ListIdReader::Handle& read) {
+        if (read != mReading)
+            return;
+        mReading.reset();
+        arrived(*read);
+    });
+    if (ListIdReader::wait(job, readWait())) {
+        job->taken = true;
+        return job;
+    }
+    // The ids read stay; a newer read supersedes this one.
+    mReading = job;
+    return nullptr;
+}
+
+bool ListReader::takeAll(ListIdReader::Job& job, bool& stale)
+{
+    stale = false;
+    if (!job.ok)
+        return fail(job.error);
+    stale = !mIds.takeAll(std::move(job.ids));
+    return !stale;
 }
 
 bool ListReader::warmRequest(int from, int rows, const std::function<bool(int)>& isKept,

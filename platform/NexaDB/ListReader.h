@@ -177,6 +177,9 @@ public:
     void appendPage(const QVector<long long>& ids, const QVariant& lastKey, int limit) { mIds.appendPage(ids, lastKey, limit); }
     // Forgets every id read (not the count).
     void forgetIds();
+    // Forgets the list read: its ids, its count (0), its request (built again by the next first
+    // page), a count running, the statements of the warmings.
+    void forgetList();
     void swapIds(Ids& held);
     // Takes the ids `isGone` says out of the ids read; how many rows of the list went.
     int leaveOut(const std::function<bool(long long)>& isGone) { return mIds.leaveOut(isGone); }
@@ -269,6 +272,14 @@ public:
     // Reads every id on the reading thread (`request`): waits readWait() for them, else
     // leaves them to come (reading, waiting set, false returned).
     bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);
+    // The same for the ids after the ids read (`request` given by readNextIds), not for a first
+    // page: the job when in within readWait(), else null, the read left to come (reading set) and
+    // `arrived` run with it in `receiver`'s thread once it is in, unless a newer read superseded it.
+    ListIdReader::Handle readRestAway(const ListIdReader::Request& request, QObject* receiver,
+                                      const std::function<void(ListIdReader::Job&)>& arrived);
+    // Takes every id that `job` read (ListIds::takeAll); false when it failed (lastError()) or
+    // when the ids read are no longer its first.
+    bool takeAll(ListIdReader::Job& job, bool& stale);
 
     // The rows of these documents among the ids read, or among every id read, fetching none;
     // `lastRow` (when given) the last of those beyond the ids read, else -1.

@@ -103,16 +103,6 @@ QString formatValue(const QVariant& value, int code)
 
 } // namespace
 
-void DBViewModel::setWarming(bool on)
-{
-    ListReader::setWarming(on);
-}
-
-void DBViewModel::setReadWait(int msec)
-{
-    ListReader::setReadWait(msec);
-}
-
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
     // Ids read on the reading thread for the first page: it takes them.
@@ -131,12 +121,9 @@ void DBViewModel::releaseDatabase()
     mReader.dropRead();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
-    stopCounting();
-    mReader.clearWarmStatements();
     beginResetModel();
-    forgetRows();
-    mReader.setTotal(0);
-    mReader.invalidateBase();
+    mReader.forgetList();
+    mPages.clear();
     mPlaced.clear();
     mPlacedFor.reset();
     mReader.forgetPlans();
@@ -154,19 +141,11 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
     beginResetModel();
     mDef = def;
     mReader.setViewIndexDef(def);
-    stopCounting();
-    mReader.clearWarmStatements();
+    mReader.forgetList();
+    mPages.clear();
     mPlaced.clear();
     mPlacedFor.reset();
-    forgetRows();
-    mReader.setTotal(0);
-    mReader.invalidateBase();
     endResetModel();
-}
-
-void DBViewModel::setDefaultImagePath(const QString& path)
-{
-    mDefaultImagePath = path;
 }
 
 void DBViewModel::setThumbnailSize(int size)
@@ -383,24 +362,18 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         then();
         return;
     }
-    const ListIdReader::Handle job = ListIdReader::start(mReader.withMatches(request), this,
-                                                         [this, then](const ListIdReader::Handle& read) {
-        if (read != mReader.reading())
-            return;
-        mReader.setReading(nullptr);
-        takeAllIds(*read);
+    const ListIdReader::Handle job = mReader.readRestAway(request, this, [this, then](ListIdReader::Job& read) {
+        takeAllIds(read);
         mReadingShown = false;
         emit readingChanged(false, false);
         then();
     });
-    if (ListIdReader::wait(job, ListReader::readWait())) {
-        job->taken = true;
+    if (job) {
         takeAllIds(*job);
         then();
         return;
     }
     // The rows shown stay; a reload or a sort meanwhile supersedes the read.
-    mReader.setReading(job);
     mReadingReload = false;
     mReadingShown = true;
     emit readingChanged(true, false);
@@ -408,17 +381,14 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
 
 void DBViewModel::takeAllIds(ListIdReader::Job& job)
 {
-    if (!job.ok) {
-        mReader.fail(job.error);
+    bool stale = false;
+    if (!mReader.takeAll(job, stale)) {
+        // The rows fetched no longer the first of the list (changed meanwhile, its reload to
+        // come): the rest is read here.
+        if (stale)
+            fetchAllIds();
         return;
     }
-    // The rows fetched no longer the first of the list (changed meanwhile, its reload to come):
-    // the rest is read here.
-    if (!mReader.listIds().isHeadOf(job.ids)) {
-        fetchAllIds();
-        return;
-    }
-    mReader.setSortedIds(std::move(job.ids));
     if (mReader.sortedIds().size() > mReader.ids().size()) {
         const QScopedValueRollback<bool> fetching(mFetching, true);
         takeSortedIds(mReader.sortedIds().size());
@@ -695,31 +665,9 @@ bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
         return false;
     // A count made before the removal is not the list's.
     stopCounting();
-    QHash<long long, Row> kept;
-    for (QVector<Row>& page : mPages.pages()) {
-        for (Row& row : page) {
-            if (!gone.contains(row.id.sqlId()))
-                kept.insert(row.id.sqlId(), std::move(row));
-        }
-    }
     beginResetModel();
     mReader.leaveOut(isGone);
-    // The values kept stay, by page from its first row (a page's other rows are read when shown).
-    mPages.clear();
-    for (int first = 0; first < mReader.ids().size() && !kept.isEmpty(); first += PAGE_SIZE) {
-        QVector<Row> rows;
-        for (int row = first; row < qMin(first + PAGE_SIZE, int(mReader.ids().size())); ++row) {
-            const auto found = kept.find(mReader.ids().at(row));
-            if (found == kept.end())
-                break;
-            rows << std::move(*found);
-            kept.erase(found);
-        }
-        if (!rows.isEmpty()) {
-            mPages.setPage(first / PAGE_SIZE, rows);
-            mPages.use(first / PAGE_SIZE);
-        }
-    }
+    mPages.leaveOut(mReader.ids(), isGone);
     endResetModel();
     return true;
 }

@@ -60,7 +60,7 @@ public:
     static constexpr int READ_WAIT_MS = ListReader::READ_WAIT_MS;
     // Sets that wait (READ_WAIT_MS by default; none for a test of what the merchant does while a
     // list reads).
-    static void setReadWait(int msec);
+    static void setReadWait(int msec) { ListReader::setReadWait(msec); }
     // A list of so few rows that reading them all is quick is waited for until read (at most
     // SMALL_READ_WAIT_MS): it never shows that it reads.
     static constexpr int FEW_ROWS = ListReader::FEW_ROWS;
@@ -69,7 +69,7 @@ public:
     static constexpr int WARM_PAGES = 2;
     // Whether lists bring the rows to be shown next into the file's cache (on by default; off
     // for a benchmark's baseline).
-    static void setWarming(bool on);
+    static void setWarming(bool on) { ListReader::setWarming(on); }
     // Whether rows are being brought into the file's cache (or are to be).
     bool isWarming() const;
     // Whether the warming of a reset's rows waits until the view has painted them
@@ -97,7 +97,7 @@ public:
     const ModelViewIndexDef* modelViewIndexDef() const { return mDef; }
     // Language of localized values (-1: the current edition language).
     void setLangId(long long langId) { mReader.setLangId(langId); }
-    void setDefaultImagePath(const QString& path);
+    void setDefaultImagePath(const QString& path) { mDefaultImagePath = path; }
     void setThumbnailSize(int size);
     void setRenderImageAsSquare(bool square) { mSquare = square; }
     // `file`'s picture at `size` (cut to a square, or whole), read and scaled once for every list
