@@ -24,12 +24,14 @@ public:
 
     bool isEmpty() const { return mPages.isEmpty(); }
     // Whether the values of `row` are kept.
-    bool holds(int row) const
+    bool holds(int row) const { return at(row) != nullptr; }
+    // The values of `row` when kept, else null.
+    const Row* at(int row) const
     {
         const auto kept = mPages.constFind(row / mPageSize);
-        return kept != mPages.constEnd() && row % mPageSize < kept->size();
+        return kept != mPages.constEnd() && row % mPageSize < kept->size() ? &kept->at(row % mPageSize) : nullptr;
     }
-    // The values of `row` when kept, else null.
+    // The same, to be changed.
     Row* find(int row)
     {
         const auto kept = mPages.find(row / mPageSize);

@@ -412,7 +412,8 @@ const DBViewModel::Row* DBViewModel::rowAt(int row) const
         return nullptr;
     const int page = row / PAGE_SIZE;
     mPages.use(page);
-    if (!mPages.holds(row)) {
+    const Row* kept = mPages.at(row);
+    if (!kept) {
         auto* self = const_cast<DBViewModel*>(this);
         const int first = page * PAGE_SIZE;
         const QVector<long long> ids = mReader.ids().mid(first, qMin(PAGE_SIZE, mReader.ids().size() - first));
@@ -429,11 +430,12 @@ const DBViewModel::Row* DBViewModel::rowAt(int row) const
                 rows[i].id = DocumentID(mReader.typeDocument(), ids.at(i));
         }
         mPages.setPage(page, rows);
+        kept = mPages.at(row);
         // The pages next in the direction the list is scrolled in.
         self->warmFrom(page >= mLastPageRead ? first + PAGE_SIZE : qMax(0, page - WARM_PAGES) * PAGE_SIZE);
         self->mLastPageRead = page;
     }
-    return mPages.find(row);
+    return kept;
 }
 
 bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
