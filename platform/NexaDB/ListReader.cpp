@@ -195,6 +195,14 @@ void ListReader::forgetIds()
     mIds.total = total;
 }
 
+void ListReader::forgetList()
+{
+    stopCounting();
+    mWarmStatements.clear();
+    mIds = Ids();
+    mBaseValid = false;
+}
+
 void ListReader::swapIds(Ids& held)
 {
     std::swap(mIds, held);
@@ -212,101 +220,10 @@ void ListReader::setSortedIds(QVector<long long>&& ids)
     mIds.sortedIdsRead = true;
 }
 
-void ListReader::takeSortedIds(int end)
-{
-    const int first = mIds.ids.size();
-    if (end <= first)
-        return;
-    // The ids read are the first of every id read: all of them taken, the ids are shared (a
-    // million copied cost tens of milliseconds, most in the new memory's page faults).
-    if (end == mIds.sortedIds.size())
-        mIds.ids = mIds.sortedIds;
-    else
-        mIds.ids += mIds.sortedIds.mid(first, end - first);
-}
-
 void ListReader::cancelReading()
 {
     ListIdReader::cancel(mReading);
     mReading.reset();
-}
-
-int ListReader::leaveOut(const std::function<bool(long long)>& isGone)
-{
-    const int fetched = mIds.ids.size();
-    mIds.ids.erase(std::remove_if(mIds.ids.begin(), mIds.ids.end(), isGone), mIds.ids.end());
-    int removed = fetched - mIds.ids.size();
-    if (mIds.sortedIdsRead) {
-        const int read = mIds.sortedIds.size();
-        mIds.sortedIds.erase(std::remove_if(mIds.sortedIds.begin(), mIds.sortedIds.end(), isGone), mIds.sortedIds.end());
-        removed = read - mIds.sortedIds.size();
-    }
-    if (mIds.total >= 0)
-        mIds.total = qMax(mIds.total - removed, int(mIds.ids.size()));
-    mIds.rowOfId.clear();
-    mIds.indexedRows = 0;
-    return removed;
-}
-
-DocumentID ListReader::documentId(int row) const
-{
-    return row >= 0 && row < mIds.ids.size() ? DocumentID(mType, mIds.ids.at(row)) : DocumentID();
-}
-
-int ListReader::rowOfDocument(const DocumentID& id) const
-{
-    // The rows read since the last look are indexed once.
-    for (; mIds.indexedRows < mIds.ids.size(); ++mIds.indexedRows)
-        mIds.rowOfId.insert(mIds.ids.at(mIds.indexedRows), mIds.indexedRows);
-    if (id.typeDocument() != mType)
-        return -1;
-    return mIds.rowOfId.value(id.sqlId(), -1);
-}
-
-QHash<DocumentID, int> ListReader::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
-{
-    if (lastRow)
-        *lastRow = -1;
-    QHash<DocumentID, int> rows;
-    long long highest = -1;
-    for (const DocumentID& id : ids) {
-        if (id.typeDocument() == mType)
-            highest = qMax(highest, id.sqlId());
-    }
-    if (highest < 0)
-        return rows;
-    MarkedIds marked(highest);
-    for (const DocumentID& id : ids) {
-        if (id.typeDocument() == mType)
-            marked.mark(id.sqlId());
-    }
-    int left = marked.count();
-    // An id the list holds twice (a filter joining other rows) is found at its first row.
-    const auto find = [&](long long id, int row) {
-        if (!marked.take(id))
-            return false;
-        rows.insert(DocumentID(mType, id), row);
-        --left;
-        return true;
-    };
-    for (int row = 0; row < mIds.ids.size() && left > 0; ++row)
-        find(mIds.ids.at(row), row);
-    if (!mIds.sortedIdsRead || mReading)
-        return rows;
-    for (int row = mIds.ids.size(); row < mIds.sortedIds.size() && left > 0; ++row) {
-        if (find(mIds.sortedIds.at(row), row) && lastRow)
-            *lastRow = row;
-    }
-    return rows;
-}
-
-DocumentID ListReader::documentIdRead(int row) const
-{
-    if (row >= 0 && row < mIds.ids.size())
-        return DocumentID(mType, mIds.ids.at(row));
-    if (mIds.sortedIdsRead && !mReading && row >= 0 && row < mIds.sortedIds.size())
-        return DocumentID(mType, mIds.sortedIds.at(row));
-    return DocumentID();
 }
 
 QString ListReader::countStatement(bool& localizedInFilter) const
@@ -901,6 +818,53 @@ bool ListReader::readAllIds(const ListIdReader::Request& request, int limit, QVe
     return true;
 }
 
+ListIdReader::Handle ListReader::readRestAway(const ListIdReader::Request& request, QObject* receiver,
+                                              const std::function<void(ListIdReader::Job&)>& arrived)
+{
+    const ListIdReader::Handle job = ListIdReader::start(withMatches(request), receiver,
+                                                         [this, arrived](const ListIdReader::Handle& read) {
+        if (read != mReading)
+            return;
+        mReading.reset();
+        arrived(*read);
+    });
+    if (ListIdReader::wait(job, readWait())) {
+        job->taken = true;
+        return job;
+    }
+    // The ids read stay; a newer read supersedes this one.
+    mReading = job;
+    return nullptr;
+}
+
+bool ListReader::takeAll(ListIdReader::Job& job, bool& stale)
+{
+    stale = false;
+    if (!job.ok)
+        return fail(job.error);
+    stale = !mIds.takeAll(std::move(job.ids));
+    return !stale;
+}
+
+bool ListReader::warmRequest(int from, int rows, const std::function<bool(int)>& isKept,
+                             ListIdReader::Request& request)
+{
+    if (from < 0 || !mBaseValid || !mDatabase || mReading || mWarmStatements.isEmpty())
+        return false;
+    request.database = mDatabase;
+    request.warmStatements = warmStatements();
+    request.warmRows = rows;
+    request.warmIds = mIds.idsFrom(from, rows, isKept);
+    if (!request.warmIds.isEmpty())
+        return true;
+    // The next rows by key, read there.
+    if (from != mIds.ids.size() || mIds.sortedIdsRead || (mIds.total >= 0 && from >= mIds.total))
+        return false;
+    QVector<long long> none;
+    QVariant key = mIds.lastKey;
+    return readNextIds(rows, none, key, nullptr, &request.warmSteps) && !request.warmSteps.isEmpty();
+}
+
 void ListReader::rememberWarm(const QString& role, const QString& head, const QVariantList& values)
 {
     auto known = mWarmStatements.find(role);
@@ -1220,6 +1184,55 @@ bool ListReader::readPageRequest(const QString& sqlRequest, const QString& field
     }
     rememberWarm(sqlRequest, head, {});
     return true;
+}
+
+void ListReader::runRequests(const QVector<ColumnRequest>& requests, QVector<RowValues>& rows, int& runs)
+{
+    if (requests.isEmpty() || rows.isEmpty())
+        return;
+    const auto rawValue = [](const ColumnRequest& request, const RowValues& row) {
+        return request.fieldName.isEmpty() ? QVariant() : row.value(request.fieldName);
+    };
+    const auto runsRequest = [](const ColumnRequest& request, const QVariant& value) {
+        return !request.sqlRequest.isEmpty()
+            && (request.fieldName.isEmpty() || (value.isValid() && !value.isNull() && value.toBool()));
+    };
+    for (RowValues& row : rows)
+        row.requested.resize(requests.size());
+
+    std::unique_ptr<RowRequest> query;
+    // A request runs once for the page's rows that run it; one given the value of a field
+    // that is not a whole number of the main table ("%result%"), or that can't run so, runs
+    // row by row.
+    for (int at = 0; at < requests.size(); ++at) {
+        const ColumnRequest& request = requests.at(at);
+        QVector<int> rowsAt;
+        QVariantList ids;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant raw = rawValue(request, rows.at(r));
+            if (!runsRequest(request, request.convert ? request.convert(raw) : raw))
+                continue;
+            rowsAt << r;
+            ids << rows.at(r).id.sqlId();
+        }
+        if (rowsAt.isEmpty())
+            continue;
+        QHash<long long, QVariant> byId;
+        if (readPageRequest(request.sqlRequest, request.fieldName, ids, byId)) {
+            for (int i = 0; i < rowsAt.size(); ++i)
+                rows[rowsAt.at(i)].requested[at] = byId.value(ids.at(i).toLongLong());
+            runs += rowsAt.size();
+            continue;
+        }
+        query.reset();
+        for (int r : qAsConst(rowsAt)) {
+            RowValues& row = rows[r];
+            if (!query)
+                query.reset(new RowRequest(mDatabase, request.sqlRequest));
+            ++runs;
+            row.requested[at] = query->run(row.id.sqlId(), rawValue(request, row));
+        }
+    }
 }
 
 QHash<long long, QString> ListReader::picturePaths(const QVector<long long>& rows)

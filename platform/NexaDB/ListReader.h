@@ -2,6 +2,7 @@
 #include "DocumentFilteringRequester.h"
 #include "DocumentID.h"
 #include "ListIdReader.h"
+#include "ListIds.h"
 
 #include <QHash>
 #include <QLatin1String>
@@ -26,16 +27,17 @@ class QObject;
 
 // The ids of a list in its order, without a window: what a list view shows is read through it.
 //
-// Owns the list's request (DocumentFilteringRequester::ListSql, built by buildBase()), the ids
-// read so far in the list's order with the sort key of the last one, every id of a sort read
-// at once, the count, and the SQL planning of each read: by key (the rows after the last one
+// Owns the list's request (DocumentFilteringRequester::ListSql, built by buildBase()), what has
+// been read of its ids (ListIds: the ids read so far in the list's order with the sort key of the
+// last one, every id of a sort read at once, the count), and the SQL planning of each read: by key (the rows after the last one
 // read, its sort key and id bound, in steps that each seek the sort's index), by groups of a key
 // of few values (findKeyGroups), by the index of a kept key of the localized table (isKeyPaged,
 // splitByKeyIndex, walkByKeyIndex), or, where the plan read back (planSays) sorts in a temporary
 // B-tree, every id at once on a reading thread (ListIdReader), sorted there by its keys. Also the
 // filtered reads that tell whether an outside write concerns the list (isConcernedBy), the
-// rows of given documents among the ids read, and the reads of the rows' values by their ids (a
-// page's fields, its columns' requests, its pictures' files).
+// rows of given documents among the ids read, the reads of the rows' values by their ids (a
+// page's fields, its columns' requests, its pictures' files), and the requests that bring the
+// rows to be shown next into the file's cache (warmRequest).
 //
 // Runs on its owner's thread (a list's: the GUI thread), on that thread's connection
 // (SqlSession::preparedRecent, the statements kept prepared). A read of every id runs on a
@@ -85,16 +87,10 @@ public:
         QString condition;
         QVariantList values;
     };
-    // What has been read of the list (swapIds: a reload builds the next aside).
-    struct Ids
+    // What has been read of the list (swapIds: a reload builds the next aside): its ids, and how
+    // the next are read.
+    struct Ids : ListIds
     {
-        QVector<long long> ids;
-        QVariant lastKey;
-        QVector<long long> sortedIds;
-        bool sortedIdsRead = false;
-        mutable QHash<long long, int> rowOfId;
-        mutable int indexedRows = 0;
-        int total = 0;
         bool keyPaged = false;
         QVector<KeyGroup> keyGroups;
         bool groupPaged = false;
@@ -166,6 +162,8 @@ public:
                      QVector<ListIdReader::Statement>* readSteps = nullptr);
     // Takes `ids` (read by readNextIds) after the ids read, `lastKey` the key of the last.
     void appendIds(const QVector<long long>& ids, const QVariant& lastKey);
+    // What has been read of the list's ids.
+    const ListIds& listIds() const { return mIds; }
     // The ids read, in the list's order; the sort key of the last one.
     const QVector<long long>& ids() const { return mIds.ids; }
     const QVariant& lastKey() const { return mIds.lastKey; }
@@ -174,12 +172,17 @@ public:
     bool isSortedIdsRead() const { return mIds.sortedIdsRead; }
     void setSortedIds(QVector<long long>&& ids);
     // Adds the ids of every id read after the ids read, up to `end` (excluded).
-    void takeSortedIds(int end);
+    void takeSortedIds(int end) { mIds.takeSortedIds(end); }
+    // Takes the ids of a page (read by readNextIds) after the ids read: see ListIds::appendPage.
+    void appendPage(const QVector<long long>& ids, const QVariant& lastKey, int limit) { mIds.appendPage(ids, lastKey, limit); }
     // Forgets every id read (not the count).
     void forgetIds();
+    // Forgets the list read: its ids, its count (0), its request (built again by the next first
+    // page), a count running, the statements of the warmings.
+    void forgetList();
     void swapIds(Ids& held);
     // Takes the ids `isGone` says out of the ids read; how many rows of the list went.
-    int leaveOut(const std::function<bool(long long)>& isGone);
+    int leaveOut(const std::function<bool(long long)>& isGone) { return mIds.leaveOut(isGone); }
 
     // Rows matching the request; -1 until counted.
     int total() const { return mIds.total; }
@@ -205,6 +208,9 @@ public:
         DocumentID id;
         QSharedPointer<const ValueNames> names;
         QVector<QVariant> values;
+        // The columns' requests' results, by request (runRequests); invalid where the request
+        // did not run for the row.
+        QVector<QVariant> requested;
 
         QVariant value(const QString& name) const
         {
@@ -222,6 +228,19 @@ public:
     // a SELECT on them: the results by id. False when it can't run so (lastError() kept).
     bool readPageRequest(const QString& sqlRequest, const QString& fieldName, const QVariantList& ids,
                          QHash<long long, QVariant>& byId);
+    // A column's request: its SQL ("%id%" the row's id, "%result%" the field's value), the field
+    // `fieldName` whose value it is given (empty: none), that value as `convert` makes it (none:
+    // as read). Given a field, it runs only for the rows where that value is true.
+    struct ColumnRequest
+    {
+        QString sqlRequest;
+        QString fieldName;
+        std::function<QVariant(const QVariant&)> convert;
+    };
+    // Runs `requests` for `rows` (RowValues::requested): each once for the rows that run it
+    // (readPageRequest), else, where it can't run so, row by row (RowRequest). Adds the rows
+    // each ran for to `runs`.
+    void runRequests(const QVector<ColumnRequest>& requests, QVector<RowValues>& rows, int& runs);
     // The picture files attached to the rows `rows` (the first of each, by its id), as stored.
     QHash<long long, QString> picturePaths(const QVector<long long>& rows);
     // A column's request run row by row (where it can't run for a page at once), prepared once
@@ -253,15 +272,26 @@ public:
     // Reads every id on the reading thread (`request`): waits readWait() for them, else
     // leaves them to come (reading, waiting set, false returned).
     bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);
+    // The same for the ids after the ids read (`request` given by readNextIds), not for a first
+    // page: the job when in within readWait(), else null, the read left to come (reading set) and
+    // `arrived` run with it in `receiver`'s thread once it is in, unless a newer read superseded it.
+    ListIdReader::Handle readRestAway(const ListIdReader::Request& request, QObject* receiver,
+                                      const std::function<void(ListIdReader::Job&)>& arrived);
+    // Takes every id that `job` read (ListIds::takeAll); false when it failed (lastError()) or
+    // when the ids read are no longer its first.
+    bool takeAll(ListIdReader::Job& job, bool& stale);
 
     // The rows of these documents among the ids read, or among every id read, fetching none;
     // `lastRow` (when given) the last of those beyond the ids read, else -1.
-    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const
+    {
+        return mIds.rowsOfDocuments(mType, ids, isAllIdsRead(), lastRow);
+    }
     // The document at `row` among the ids read (documentId), or among every id read.
-    DocumentID documentIdRead(int row) const;
-    DocumentID documentId(int row) const;
+    DocumentID documentIdRead(int row) const { return mIds.documentIdRead(mType, row, isAllIdsRead()); }
+    DocumentID documentId(int row) const { return mIds.documentId(mType, row); }
     // Row of a document among the ids read (-1 when not read).
-    int rowOfDocument(const DocumentID& id) const;
+    int rowOfDocument(const DocumentID& id) const { return mIds.rowOf(mType, id); }
     bool isAllIdsRead() const { return mIds.sortedIdsRead && !mReading; }
     // Whether a change of rows of `tableName` (the main or localized table of the listed type;
     // `ids` their SQL ids, empty when not known) may change the rows of the list: not when the
@@ -279,6 +309,11 @@ public:
     // index alone (isKeyPaged): known once the first page is read.
     bool isGroupPaged() const { return mIds.groupPaged; }
     bool isKeyPagedRead() const { return mIds.keyPaged; }
+    // The request bringing into the file's cache the values of at most `rows` rows from `from` on,
+    // the rows `isKept` says left out: by their ids when known (read, or among every id read),
+    // else, from the row after the last one read, by the statements reading the next ids by key.
+    // False when there is nothing to warm (or no statement of the values run yet).
+    bool warmRequest(int from, int rows, const std::function<bool(int)>& isKept, ListIdReader::Request& request);
     // Statements that read the ids of the next rows, for a warming.
     void rememberWarm(const QString& role, const QString& head, const QVariantList& values);
     QVector<ListIdReader::Statement> warmStatements() const { return mWarmStatements.values().toVector(); }

@@ -1,6 +1,4 @@
-#include <QSet>
 #include "DBViewModel.h"
-#include "MarkedIds.h"
 
 #include "ColumnDef.h"
 #include "CurrencyUtils.h"
@@ -22,12 +20,11 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 #include <ctime>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -106,16 +103,6 @@ QString formatValue(const QVariant& value, int code)
 
 } // namespace
 
-void DBViewModel::setWarming(bool on)
-{
-    ListReader::setWarming(on);
-}
-
-void DBViewModel::setReadWait(int msec)
-{
-    ListReader::setReadWait(msec);
-}
-
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
     // Ids read on the reading thread for the first page: it takes them.
@@ -134,12 +121,9 @@ void DBViewModel::releaseDatabase()
     mReader.dropRead();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
-    stopCounting();
-    mReader.clearWarmStatements();
     beginResetModel();
-    forgetRows();
-    mReader.setTotal(0);
-    mReader.invalidateBase();
+    mReader.forgetList();
+    mPages.clear();
     mPlaced.clear();
     mPlacedFor.reset();
     mReader.forgetPlans();
@@ -157,19 +141,11 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
     beginResetModel();
     mDef = def;
     mReader.setViewIndexDef(def);
-    stopCounting();
-    mReader.clearWarmStatements();
+    mReader.forgetList();
+    mPages.clear();
     mPlaced.clear();
     mPlacedFor.reset();
-    forgetRows();
-    mReader.setTotal(0);
-    mReader.invalidateBase();
     endResetModel();
-}
-
-void DBViewModel::setDefaultImagePath(const QString& path)
-{
-    mDefaultImagePath = path;
 }
 
 void DBViewModel::setThumbnailSize(int size)
@@ -178,7 +154,7 @@ void DBViewModel::setThumbnailSize(int size)
         return;
     mThumbnailSize = size;
     if (!mPages.isEmpty() && mDef && mDef->displayThumbnail()) {
-        for (QVector<Row>& page : mPages)
+        for (QVector<Row>& page : mPages.pages())
             loadThumbnails(page);
         emit headerDataChanged(Qt::Vertical, 0, mReader.ids().size() - 1);
     }
@@ -191,34 +167,30 @@ void DBViewModel::dropRowsLater()
     // which is posted at low priority.
     struct RowsToFree : QEvent
     {
-        explicit RowsToFree(QHash<int, QVector<Row>>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
-        QHash<int, QVector<Row>> rows;
+        explicit RowsToFree(Pages::Pages&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
+        Pages::Pages rows;
     };
     if (!mPages.isEmpty())
-        QCoreApplication::postEvent(this, new RowsToFree(std::move(mPages)), Qt::LowEventPriority - 1);
-    mPages = QHash<int, QVector<Row>>();
+        QCoreApplication::postEvent(this, new RowsToFree(mPages.takeAll()), Qt::LowEventPriority - 1);
     forgetRows();
 }
 
 void DBViewModel::forgetRows()
 {
     mReader.forgetIds();
-    mPages = QHash<int, QVector<Row>>();
-    mPageUse.clear();
+    mPages.clear();
 }
 
 struct DBViewModel::HeldRows
 {
     ListReader::Ids ids;
-    QHash<int, QVector<Row>> pages;
-    QVector<int> pageUse;
+    Pages pages {PAGE_SIZE, KEPT_PAGES};
 };
 
 void DBViewModel::swapRows(HeldRows& held)
 {
     mReader.swapIds(held.ids);
-    std::swap(mPages, held.pages);
-    std::swap(mPageUse, held.pageUse);
+    mPages.swap(held.pages);
 }
 
 bool DBViewModel::reload(bool allIds)
@@ -296,66 +268,6 @@ QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids,
 }
 
 
-QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
-{
-    return mReader.rowsOfDocuments(ids, lastRow);
-}
-
-ListPlace::RowRanges DBViewModel::rowRangesOf(const QVector<long long>& ids) const
-{
-    ListPlace::RowRanges ranges;
-    if (ids.isEmpty())
-        return ranges;
-    MarkedIds marked(*std::max_element(ids.cbegin(), ids.cend()));
-    for (long long id : ids)
-        marked.mark(id);
-    const int rowCount = mReader.isAllIdsRead() ? qMax(mReader.ids().size(), mReader.sortedIds().size()) : mReader.ids().size();
-    for (int row = 0; row < rowCount; ++row) {
-        if (!marked.has(row < mReader.ids().size() ? mReader.ids().at(row) : mReader.sortedIds().at(row)))
-            continue;
-        if (!ranges.isEmpty() && ranges.last().last == row - 1)
-            ranges.last().last = row;
-        else
-            ranges.append({row, row});
-    }
-    return ranges;
-}
-
-QVector<long long> DBViewModel::sqlIdsOfRows(const ListPlace::RowRanges& ranges) const
-{
-    const bool allRead = mReader.isAllIdsRead();
-    // Every row: the list's ids shared, not copied.
-    if (ranges.size() == 1 && ranges.first().first == 0) {
-        if (ranges.first().count() == mReader.ids().size())
-            return mReader.ids();
-        if (allRead && ranges.first().count() == mReader.sortedIds().size() && mReader.ids().size() <= mReader.sortedIds().size())
-            return mReader.sortedIds();
-    }
-    QVector<long long> ids;
-    ids.reserve(ListPlace::countOf(ranges));
-    // Each range copied at once from the rows fetched, then from every id read.
-    const auto copy = [&ids](const QVector<long long>& from, int first, int last) {
-        if (first > last)
-            return;
-        const int at = ids.size();
-        ids.resize(at + last - first + 1);
-        std::copy(from.cbegin() + first, from.cbegin() + last + 1, ids.begin() + at);
-    };
-    for (const ListPlace::RowRange& range : ranges) {
-        const int first = qMax(range.first, 0);
-        copy(mReader.ids(), first, qMin(range.last, mReader.ids().size() - 1));
-        if (allRead)
-            copy(mReader.sortedIds(), qMax(first, mReader.ids().size()), qMin(range.last, mReader.sortedIds().size() - 1));
-    }
-    return ids;
-}
-
-
-DocumentID DBViewModel::documentIdRead(int row) const
-{
-    return mReader.documentIdRead(row);
-}
-
 int DBViewModel::totalRowCount() const
 {
     if (mReader.total() < 0)
@@ -363,21 +275,6 @@ int DBViewModel::totalRowCount() const
     return mReader.total();
 }
 
-
-void DBViewModel::countRowsAway()
-{
-    mReader.countRowsAway();
-}
-
-void DBViewModel::stopCounting()
-{
-    mReader.stopCounting();
-}
-
-void DBViewModel::countRows()
-{
-    mReader.countRows();
-}
 
 QString DBViewModel::orderByExpression() const
 {
@@ -391,8 +288,7 @@ QString DBViewModel::orderByExpression() const
 }
 
 
-bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead,
-                              QVector<ListIdReader::Statement>* readSteps)
+void DBViewModel::applySort()
 {
     ListReader::Sort sort;
     sort.order = orderByExpression();
@@ -403,13 +299,18 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             sort.source = column->fieldDefs().first()->fieldRefs().first().sortSource();
     }
     mReader.setSort(sort);
-    return mReader.readNextIds(limit, ids, lastKey, wholeRead, readSteps);
+}
+
+bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead)
+{
+    applySort();
+    return mReader.readNextIds(limit, ids, lastKey, wholeRead);
 }
 
 bool DBViewModel::fetchPage()
 {
     const int first = mReader.ids().size();
-    const int limit = mReader.total() < 0 ? PAGE_SIZE : qMin(PAGE_SIZE, mReader.total() - first);
+    const int limit = mReader.listIds().nextPageSize(PAGE_SIZE);
     if (limit <= 0)
         return true;
     QVector<long long> ids;
@@ -417,10 +318,8 @@ bool DBViewModel::fetchPage()
     QVector<Row> rows;
     if (!readNextIds(limit, ids, key) || !loadRows(ids, rows))
         return false;
-    mReader.appendIds(ids, key);
-    keepRows(first, std::move(rows));
-    if (mReader.total() < 0 && ids.size() < limit)
-        mReader.setTotal(mReader.ids().size());
+    mReader.appendPage(ids, key, limit);
+    mPages.keep(first, std::move(rows));
     mLastPageRead = first / PAGE_SIZE;
     warmFrom(mReader.ids().size());
     return true;
@@ -428,7 +327,7 @@ bool DBViewModel::fetchPage()
 
 bool DBViewModel::fetchAllIds()
 {
-    const bool allRead = mReader.total() >= 0 && mReader.ids().size() >= mReader.total();
+    const bool allRead = mReader.listIds().isEveryRowRead();
     if (!mReader.isBaseValid() || mFetching || allRead)
         return allRead;
     const QScopedValueRollback<bool> fetching(mFetching, true);
@@ -443,17 +342,15 @@ bool DBViewModel::fetchAllIds()
     }
     const int first = mReader.ids().size();
     beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
-    mReader.appendIds(ids, key);
     // Every row is read: counted (when it was not yet).
-    if (mReader.total() < 0)
-        mReader.setTotal(mReader.ids().size());
+    mReader.appendPage(ids, key, -1);
     endInsertRows();
     return true;
 }
 
 void DBViewModel::fetchAllIds(const std::function<void()>& then)
 {
-    const bool allRead = mReader.total() >= 0 && mReader.ids().size() >= mReader.total();
+    const bool allRead = mReader.listIds().isEveryRowRead();
     ListIdReader::Request request;
     QVector<long long> none;
     QVariant key;
@@ -465,24 +362,18 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         then();
         return;
     }
-    const ListIdReader::Handle job = ListIdReader::start(mReader.withMatches(request), this,
-                                                         [this, then](const ListIdReader::Handle& read) {
-        if (read != mReader.reading())
-            return;
-        mReader.setReading(nullptr);
-        takeAllIds(*read);
+    const ListIdReader::Handle job = mReader.readRestAway(request, this, [this, then](ListIdReader::Job& read) {
+        takeAllIds(read);
         mReadingShown = false;
         emit readingChanged(false, false);
         then();
     });
-    if (ListIdReader::wait(job, ListReader::readWait())) {
-        job->taken = true;
+    if (job) {
         takeAllIds(*job);
         then();
         return;
     }
     // The rows shown stay; a reload or a sort meanwhile supersedes the read.
-    mReader.setReading(job);
     mReadingReload = false;
     mReadingShown = true;
     emit readingChanged(true, false);
@@ -490,17 +381,14 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
 
 void DBViewModel::takeAllIds(ListIdReader::Job& job)
 {
-    if (!job.ok) {
-        mReader.fail(job.error);
+    bool stale = false;
+    if (!mReader.takeAll(job, stale)) {
+        // The rows fetched no longer the first of the list (changed meanwhile, its reload to
+        // come): the rest is read here.
+        if (stale)
+            fetchAllIds();
         return;
     }
-    // The rows fetched no longer the first of the list (changed meanwhile, its reload to come):
-    // the rest is read here.
-    if (job.ids.size() < mReader.ids().size() || !std::equal(mReader.ids().cbegin(), mReader.ids().cend(), job.ids.cbegin())) {
-        fetchAllIds();
-        return;
-    }
-    mReader.setSortedIds(std::move(job.ids));
     if (mReader.sortedIds().size() > mReader.ids().size()) {
         const QScopedValueRollback<bool> fetching(mFetching, true);
         takeSortedIds(mReader.sortedIds().size());
@@ -518,44 +406,14 @@ void DBViewModel::takeSortedIds(int end)
     endInsertRows();
 }
 
-void DBViewModel::keepRows(int first, QVector<Row>&& rows)
-{
-    // Whole pages only: a page begun elsewhere is read again when shown.
-    for (int at = 0; at < rows.size();) {
-        const int row = first + at;
-        const int page = row / PAGE_SIZE;
-        const int count = qMin(rows.size() - at, (page + 1) * PAGE_SIZE - row);
-        auto kept = mPages.find(page);
-        if (kept != mPages.end() && kept->size() == row - page * PAGE_SIZE) {
-            kept->append(rows.mid(at, count));
-            usePage(page);
-        } else if (kept == mPages.end() && row == page * PAGE_SIZE) {
-            mPages.insert(page, rows.mid(at, count));
-            usePage(page);
-        }
-        at += count;
-    }
-}
-
-void DBViewModel::usePage(int page) const
-{
-    if (!mPageUse.isEmpty() && mPageUse.last() == page)
-        return;
-    mPageUse.removeOne(page);
-    mPageUse.append(page);
-    // The rows of the pages least recently shown are let go; read again if shown again.
-    while (mPageUse.size() > KEPT_PAGES)
-        mPages.remove(mPageUse.takeFirst());
-}
-
 const DBViewModel::Row* DBViewModel::rowAt(int row) const
 {
     if (row < 0 || row >= mReader.ids().size())
         return nullptr;
     const int page = row / PAGE_SIZE;
-    usePage(page);
-    auto kept = mPages.constFind(page);
-    if (kept == mPages.constEnd() || row - page * PAGE_SIZE >= kept->size()) {
+    mPages.use(page);
+    const Row* kept = mPages.at(row);
+    if (!kept) {
         auto* self = const_cast<DBViewModel*>(this);
         const int first = page * PAGE_SIZE;
         const QVector<long long> ids = mReader.ids().mid(first, qMin(PAGE_SIZE, mReader.ids().size() - first));
@@ -571,13 +429,13 @@ const DBViewModel::Row* DBViewModel::rowAt(int row) const
             else
                 rows[i].id = DocumentID(mReader.typeDocument(), ids.at(i));
         }
-        mPages.insert(page, rows);
-        kept = mPages.constFind(page);
+        mPages.setPage(page, rows);
+        kept = mPages.at(row);
         // The pages next in the direction the list is scrolled in.
         self->warmFrom(page >= mLastPageRead ? first + PAGE_SIZE : qMax(0, page - WARM_PAGES) * PAGE_SIZE);
         self->mLastPageRead = page;
     }
-    return &kept->at(row - page * PAGE_SIZE);
+    return kept;
 }
 
 bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
@@ -585,14 +443,17 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
     if (ids.isEmpty())
         return true;
     // The fields the list's columns show (a page never reads the texts no column shows, such as
-    // descriptions).
+    // descriptions), and their requests.
     QSet<QString> shown;
+    QVector<ListReader::ColumnRequest> requests;
     if (mDef) {
         for (const ColumnDef* column : mDef->columns()) {
             for (const ColumnDefForField* fieldDef : column->fieldDefs()) {
                 for (const FieldRef& ref : fieldDef->fieldRefs()) {
                     if (!ref.fieldName().isEmpty())
                         shown.insert(ref.fieldName());
+                    if (!ref.sqlRequest().isEmpty())
+                        requests.append({ref.sqlRequest(), ref.fieldName(), ref.firstConversion()});
                 }
             }
         }
@@ -600,29 +461,16 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
     QVector<ListReader::RowValues> read;
     if (!mReader.readValues(ids, shown, read))
         return false;
+    mReader.runRequests(requests, read, mSubRequestCount);
     QVector<Row> rows(read.size());
     for (int i = 0; i < read.size(); ++i)
         static_cast<ListReader::RowValues&>(rows[i]) = std::move(read[i]);
-    runRequests(rows);
     if (mDef && mDef->displayThumbnail())
         loadThumbnails(rows);
 
     out.append(rows);
     return true;
 }
-
-bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
-                                 QHash<int, QVariant>& results)
-{
-    QHash<long long, QVariant> byId;
-    if (!mReader.readPageRequest(ref.sqlRequest(), ref.fieldName(), ids, byId))
-        return false;
-    for (int i = 0; i < rowsAt.size(); ++i)
-        results.insert(rowsAt.at(i), byId.value(ids.at(i).toLongLong()));
-    mSubRequestCount += rowsAt.size();
-    return true;
-}
-
 
 bool DBViewModel::isWarming() const
 {
@@ -657,96 +505,14 @@ void DBViewModel::startWarming()
 {
     const int from = mWarmFrom;
     mWarmFrom = -1;
-    if (from < 0 || !mReader.isBaseValid() || !mReader.database() || mReader.isReading() || mFetching || !mReader.hasWarmStatements())
+    if (mFetching)
         return;
     ListIdReader::Request request;
-    request.database = mReader.database();
-    request.warmStatements = mReader.warmStatements();
-    request.warmRows = WARM_PAGES * PAGE_SIZE;
-    // The ids known (fetched, or every id read), the rows whose values are kept left out.
-    for (int row = from; row < from + request.warmRows; ++row) {
-        const int page = row / PAGE_SIZE;
-        auto kept = mPages.constFind(page);
-        if (kept != mPages.constEnd() && row - page * PAGE_SIZE < kept->size())
-            continue;
-        if (row < mReader.ids().size())
-            request.warmIds << mReader.ids().at(row);
-        else if (mReader.isSortedIdsRead() && row < mReader.sortedIds().size())
-            request.warmIds << mReader.sortedIds().at(row);
-        else
-            break;
-    }
-    if (request.warmIds.isEmpty()) {
-        // The next rows by key, read there.
-        if (from != mReader.ids().size() || mReader.isSortedIdsRead() || (mReader.total() >= 0 && from >= mReader.total()))
-            return;
-        QVector<long long> none;
-        QVariant key = mReader.lastKey();
-        if (!readNextIds(request.warmRows, none, key, nullptr, &request.warmSteps) || request.warmSteps.isEmpty())
-            return;
-    }
+    applySort();
+    if (!mReader.warmRequest(from, WARM_PAGES * PAGE_SIZE, [this](int row) { return mPages.holds(row); }, request))
+        return;
     ListIdReader::cancel(mWarming);
     mWarming = ListIdReader::warm(request);
-}
-
-void DBViewModel::runRequests(QVector<Row>& rows)
-{
-    if (!mDef || rows.isEmpty())
-        return;
-    const auto rawValue = [](const FieldRef& ref, const Row& row) {
-        return ref.fieldName().isEmpty() ? QVariant() : row.value(ref.fieldName());
-    };
-    const auto runsRequest = [](const FieldRef& ref, const QVariant& value) {
-        return !ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value));
-    };
-    QList<const FieldRef*> requests;
-    for (const ColumnDef* column : mDef->columns()) {
-        for (const ColumnDefForField* fieldDef : column->fieldDefs()) {
-            for (const FieldRef& ref : fieldDef->fieldRefs()) {
-                if (!ref.sqlRequest().isEmpty())
-                    requests << &ref;
-            }
-        }
-    }
-    if (requests.isEmpty())
-        return;
-    for (Row& row : rows)
-        row.requested.resize(requests.size());
-
-    std::unique_ptr<ListReader::RowRequest> query;
-    auto subRequest = [&](const FieldRef& ref, const Row& row, const QVariant& raw) -> QVariant {
-        if (!query)
-            query.reset(new ListReader::RowRequest(mReader.database(), ref.sqlRequest()));
-        ++mSubRequestCount;
-        return query->run(row.id.sqlId(), raw);
-    };
-
-    // A request runs once for the page's rows that run it; one given the value of a field
-    // that is not a whole number of the main table ("%result%"), or that can't run so, runs
-    // row by row.
-    for (int at = 0; at < requests.size(); ++at) {
-        const FieldRef& ref = *requests.at(at);
-        QVector<int> rowsAt;
-        QVariantList ids;
-        for (int r = 0; r < rows.size(); ++r) {
-            const QVariant raw = rawValue(ref, rows.at(r));
-            if (!runsRequest(ref, ref.firstConversion() ? ref.firstConversion()(raw) : raw))
-                continue;
-            rowsAt << r;
-            ids << rows.at(r).id.sqlId();
-        }
-        QHash<int, QVariant> results;
-        if (rowsAt.isEmpty() || runPageRequest(ref, rowsAt, ids, results)) {
-            for (auto result = results.cbegin(); result != results.cend(); ++result)
-                rows[result.key()].requested[at] = result.value();
-            continue;
-        }
-        query.reset();
-        for (int r : qAsConst(rowsAt)) {
-            Row& row = rows[r];
-            row.requested[at] = subRequest(ref, row, rawValue(ref, row));
-        }
-    }
 }
 
 void DBViewModel::makeCells(const Row& row) const
@@ -869,7 +635,7 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
     QVector<int> rowsOf;
     for (const DocumentID& id : ids) {
         const int row = rowOfDocument(id);
-        if (row >= 0 && mPages.contains(row / PAGE_SIZE)) {
+        if (row >= 0 && mPages.holds(row)) {
             kept << id.sqlId();
             rowsOf << row;
         }
@@ -878,10 +644,8 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
         QVector<Row> rows;
         loadRows(kept, rows);
         for (const Row& read : qAsConst(rows)) {
-            const int row = rowOfDocument(read.id);
-            auto page = mPages.find(row / PAGE_SIZE);
-            if (page != mPages.end() && row % PAGE_SIZE < page->size())
-                (*page)[row % PAGE_SIZE] = read;
+            if (Row* kept = mPages.find(rowOfDocument(read.id)))
+                *kept = read;
         }
     }
     for (const DocumentID& id : ids) {
@@ -903,32 +667,9 @@ bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
         return false;
     // A count made before the removal is not the list's.
     stopCounting();
-    QHash<long long, Row> kept;
-    for (QVector<Row>& page : mPages) {
-        for (Row& row : page) {
-            if (!gone.contains(row.id.sqlId()))
-                kept.insert(row.id.sqlId(), std::move(row));
-        }
-    }
     beginResetModel();
     mReader.leaveOut(isGone);
-    // The values kept stay, by page from its first row (a page's other rows are read when shown).
-    mPages.clear();
-    mPageUse.clear();
-    for (int first = 0; first < mReader.ids().size() && !kept.isEmpty(); first += PAGE_SIZE) {
-        QVector<Row> rows;
-        for (int row = first; row < qMin(first + PAGE_SIZE, int(mReader.ids().size())); ++row) {
-            const auto found = kept.find(mReader.ids().at(row));
-            if (found == kept.end())
-                break;
-            rows << std::move(*found);
-            kept.erase(found);
-        }
-        if (!rows.isEmpty()) {
-            mPages.insert(first / PAGE_SIZE, rows);
-            usePage(first / PAGE_SIZE);
-        }
-    }
+    mPages.leaveOut(mReader.ids(), isGone);
     endResetModel();
     return true;
 }
@@ -950,16 +691,6 @@ bool DBViewModel::ensureRowFetched(int row)
             return false;
     }
     return true;
-}
-
-DocumentID DBViewModel::documentId(int row) const
-{
-    return mReader.documentId(row);
-}
-
-int DBViewModel::rowOfDocument(const DocumentID& id) const
-{
-    return mReader.rowOfDocument(id);
 }
 
 QVariant DBViewModel::rowValue(int row, const QString& name) const
@@ -1070,7 +801,8 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mReader.isBaseValid() && !mFetching && !mReader.isReading() && (mReader.total() < 0 || mReader.ids().size() < mReader.total());
+    return !parent.isValid() && mReader.isBaseValid() && !mFetching && !mReader.isReading()
+        && !mReader.listIds().isEveryRowRead();
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
@@ -1081,7 +813,7 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     // here is not in the model before endInsertRows().
     const QScopedValueRollback<bool> fetching(mFetching, true);
     const int first = mReader.ids().size();
-    const int limit = mReader.total() < 0 ? PAGE_SIZE : qMin(PAGE_SIZE, mReader.total() - first);
+    const int limit = mReader.listIds().nextPageSize(PAGE_SIZE);
     QVector<long long> ids;
     QVariant key = mReader.lastKey();
     QVector<Row> rows;
@@ -1090,11 +822,9 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
         return;
     }
     beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
-    mReader.appendIds(ids, key);
-    keepRows(first, std::move(rows));
     // A short page is the end of a list not counted yet.
-    if (mReader.total() < 0 && ids.size() < limit)
-        mReader.setTotal(mReader.ids().size());
+    mReader.appendPage(ids, key, limit);
+    mPages.keep(first, std::move(rows));
     endInsertRows();
     mLastPageRead = first / PAGE_SIZE;
     warmFrom(mReader.ids().size());

@@ -2,6 +2,7 @@
 #include "DocumentFilteringRequester.h"
 #include "DocumentID.h"
 #include "ListIdReader.h"
+#include "ListPages.h"
 #include "ListPlace.h"
 #include "ListReader.h"
 
@@ -21,47 +22,32 @@ class ModelViewIndexDef;
 class LocalSqlDatabase;
 class NetSqlTableLocalized;
 
-// The Qt model of a list view over its ListReader, which reads the list's ids in their order,
-// counts them and plans their SQL: this model reads the values of the rows shown, makes their
-// cells, roles and thumbnails, fetches pages as the view asks, and brings the next rows into the
-// file's cache.
+// The Qt model of a list view over its ListReader (the list's ids in their order, their count,
+// the SQL that reads them and the rows' values; see ListReader, ListIds): this model gives the
+// view its rows, cells, roles and thumbnails, fetches pages as the view asks, keeps the values of
+// the pages around those shown (ListPages) and signals every change of its rows to the view.
 //
-// The rows of a list view, loaded lazily: reload() fetches the first page; the documents are
-// counted (SELECT COUNT) by countRows(), which a view calls once that page is painted, or when
-// the count is first asked for (totalRowCount); a page shorter than PAGE_SIZE ends a list not
-// counted yet. The view asks for further pages (canFetchMore / fetchMore, PAGE_SIZE rows each)
-// as it scrolls, counted or not. A page is read in two steps: the ids of the
-// page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
-// sort key and id bound; a sort that no index serves, its rows sorted in a temporary B-tree,
-// reads every id in its order once with the first page, on the reading thread, and takes the
-// next pages from them; a text in the user's locale, computed or not, is sorted there by its
-// collation keys),
-// then the values of those documents and the columns' sub-requests for them only (a
-// sub-request once for the page's rows, as a column of a SELECT on them, its "%result%" the
-// column of a whole-number field of the main table; one given another field's value row by row;
-// one that gives no row reads as NULL); a row's texts, pictures and colours are made the first
-// time it is shown. Every id read is kept; the values of the pages least recently
-// shown are let go beyond KEPT_PAGES and read again when shown. The statements stay prepared on
-// the connection (SqlSession::preparedRecent) and run through SqlSession::readRows, the page's
-// ids bound. sort() re-queries; text columns sort in the user's locale
-// (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is false while a page is being
-// read, so a fetch asked for meanwhile never reads it twice. The model empties and forgets its
-// database when that closes (GlobalNexaDBEventDispatcher::databaseClosing).
+// Runs on the GUI thread. reload() fetches the first page: the new rows are read aside and the
+// list shows the former ones until they are in (one reset); the rows are counted when a view asks
+// (countRows, countRowsAway, totalRowCount), a page shorter than PAGE_SIZE ending a list not
+// counted yet. The view asks for further pages (canFetchMore / fetchMore, PAGE_SIZE rows each) as
+// it scrolls; canFetchMore() is false while a page is being read, so a fetch asked for meanwhile
+// never reads it twice. A row's texts, pictures and colours are made the first time it is shown;
+// the values of the pages least recently shown are let go beyond KEPT_PAGES and read again when
+// shown. sort() reads the first page again in the column's order. The model empties and forgets
+// its database when that closes (GlobalNexaDBEventDispatcher::databaseClosing).
 //
 // A read of every id (a sort that no index serves, a reload keeping the merchant's place, a
-// keyword search, whose matches are made there) runs on a reading thread of its own
-// (ListIdReader); the GUI thread waits for it at most READ_WAIT_MS, then the rows shown stay
-// (readingChanged()) until the ids come, and a newer reload, search or sort supersedes it. The
-// other requests run on the calling (GUI) thread. requestFinished() is emitted once a
-// reload's first page is in.
+// keyword search) runs on a reading thread of its own (ListIdReader); the GUI thread waits for it
+// at most READ_WAIT_MS, then the rows shown stay (readingChanged()) until the ids come, and a
+// newer reload, search or sort supersedes it. requestFinished() is emitted once a reload's first
+// page is in.
 //
 // The rows to be shown next (the WARM_PAGES pages after the last one read, or before it when the
 // list is scrolled up) are brought into the file's cache on a thread of their own
-// (ListIdReader::warm): the statements of their values, as last run on the list's connection, run
-// there for their ids (those read, or read there by the next page's statements), and their rows
-// are let go. Their reads on the list's connection then wait for no disk. A sort read on the
-// reading thread brings its first page in the same way. In a view, the rows after a reset's are
-// brought in once those are painted (setWarmingAfterPaint).
+// (ListIdReader::warm, ListReader::warmRequest), so that their reads on the list's connection
+// wait for no disk. In a view, the rows after a reset's are brought in once those are painted
+// (setWarmingAfterPaint).
 class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -74,7 +60,7 @@ public:
     static constexpr int READ_WAIT_MS = ListReader::READ_WAIT_MS;
     // Sets that wait (READ_WAIT_MS by default; none for a test of what the merchant does while a
     // list reads).
-    static void setReadWait(int msec);
+    static void setReadWait(int msec) { ListReader::setReadWait(msec); }
     // A list of so few rows that reading them all is quick is waited for until read (at most
     // SMALL_READ_WAIT_MS): it never shows that it reads.
     static constexpr int FEW_ROWS = ListReader::FEW_ROWS;
@@ -83,7 +69,7 @@ public:
     static constexpr int WARM_PAGES = 2;
     // Whether lists bring the rows to be shown next into the file's cache (on by default; off
     // for a benchmark's baseline).
-    static void setWarming(bool on);
+    static void setWarming(bool on) { ListReader::setWarming(on); }
     // Whether rows are being brought into the file's cache (or are to be).
     bool isWarming() const;
     // Whether the warming of a reset's rows waits until the view has painted them
@@ -111,7 +97,7 @@ public:
     const ModelViewIndexDef* modelViewIndexDef() const { return mDef; }
     // Language of localized values (-1: the current edition language).
     void setLangId(long long langId) { mReader.setLangId(langId); }
-    void setDefaultImagePath(const QString& path);
+    void setDefaultImagePath(const QString& path) { mDefaultImagePath = path; }
     void setThumbnailSize(int size);
     void setRenderImageAsSquare(bool square) { mSquare = square; }
     // `file`'s picture at `size` (cut to a square, or whole), read and scaled once for every list
@@ -129,14 +115,23 @@ public:
     QHash<DocumentID, int> fetchDocuments(const QList<DocumentID>& ids, int rows = 0);
     // The rows of these documents among the rows fetched, or among every id read (reload(true)),
     // fetching none; `lastRow` (when given) the last of those beyond the rows fetched, else -1.
-    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const
+    {
+        return mReader.rowsOfDocuments(ids, lastRow);
+    }
     // The rows of the documents whose SQL ids are `ids` (of the list's type, in any order) among
     // the rows fetched, or among every id read, as sorted ranges: the list's ids walked once.
-    ListPlace::RowRanges rowRangesOf(const QVector<long long>& ids) const;
+    ListPlace::RowRanges rowRangesOf(const QVector<long long>& ids) const
+    {
+        return mReader.listIds().rowRangesOf(ids, mReader.isAllIdsRead());
+    }
     // The SQL ids of the rows in `ranges` (fetched, or among every id read), in the rows' order.
-    QVector<long long> sqlIdsOfRows(const ListPlace::RowRanges& ranges) const;
+    QVector<long long> sqlIdsOfRows(const ListPlace::RowRanges& ranges) const
+    {
+        return mReader.listIds().idsOfRows(ranges, mReader.isAllIdsRead());
+    }
     // The document at `row`, fetched or among every id read (invalid beyond them).
-    DocumentID documentIdRead(int row) const;
+    DocumentID documentIdRead(int row) const { return mReader.documentIdRead(row); }
     // Whether every id is read (the rows not fetched yet are fetched at once).
     bool isAllIdsRead() const { return mReader.isAllIdsRead(); }
     // Re-reads the values of these documents' fetched rows in place.
@@ -152,11 +147,11 @@ public:
     // Whether the list is a keyword search's result.
     bool isSearching() const { return mReader.isSearching(); }
     // Counts the rows matching the request unless they are counted.
-    void countRows();
+    void countRows() { mReader.countRows(); }
     // The same on a reading thread (ListIdReader), so that a count reading a large file from the
     // disk never holds the window: waited for at most COUNT_WAIT_MS, else counted once it comes
     // (unless the rows are counted meanwhile, or read again).
-    void countRowsAway();
+    void countRowsAway() { mReader.countRowsAway(); }
     static constexpr int COUNT_WAIT_MS = ListReader::COUNT_WAIT_MS;
     // Rows read so far (what rowCount() gives).
     int fetchedRowCount() const { return mReader.ids().size(); }
@@ -169,9 +164,9 @@ public:
     // reads, as for a sort); `then` runs once the ids are in (at once when they are quickly),
     // never when a reload or a sort supersedes the read.
     void fetchAllIds(const std::function<void()>& then);
-    DocumentID documentId(int row) const;
+    DocumentID documentId(int row) const { return mReader.documentId(row); }
     // Row of a fetched document (-1 when not fetched).
-    int rowOfDocument(const DocumentID& id) const;
+    int rowOfDocument(const DocumentID& id) const { return mReader.rowOfDocument(id); }
     // A value of a fetched row by logical field name (a field one of the columns shows, or
     // the id) or custom select alias.
     QVariant rowValue(int row, const QString& name) const;
@@ -223,28 +218,26 @@ private:
         QString toolTip;
     };
     using ValueNames = ListReader::ValueNames;
-    // A row's values (read by the list reader), and what is made of them here.
+    // A row's values and its columns' requests' results (read by the list reader, the requests
+    // in the order of the columns' references that have one), and what is made of them here.
     struct Row : ListReader::RowValues
     {
-        // The columns' requests' results, by request (in the order of the columns' references
-        // that have one); invalid where the request did not run for the row.
-        QVector<QVariant> requested;
         // Made from the values the first time the row is shown (makeCells).
         mutable QVector<Cell> cells;
         mutable bool cellsMade = false;
         QPixmap thumbnail;
     };
 
-    // ListReader::readNextIds in the list's sort (its column's, orderByExpression()).
-    bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey,
-                     ListIdReader::Request* wholeRead = nullptr,
-                     QVector<ListIdReader::Statement>* readSteps = nullptr);
+    // Gives the list reader the list's sort (its column's, orderByExpression()).
+    void applySort();
+    // ListReader::readNextIds in the list's sort.
+    bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead = nullptr);
     // Takes every id `job` read in the list's order, the rows not fetched yet added.
     void takeAllIds(ListIdReader::Job& job);
     // Adds the rows of every id read after the rows fetched, up to `end` (excluded).
     void takeSortedIds(int end);
     // A count on the reading thread is no longer wanted.
-    void stopCounting();
+    void stopCounting() { mReader.stopCounting(); }
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
     // place of the rows shown; the ids read on the reading thread are waited for or left to come.
     bool readFirstPage(bool reload);
@@ -254,26 +247,16 @@ private:
     // Reads the next page (after the fetched rows), ids and values.
     bool fetchPage();
     bool loadRows(const QVector<long long>& ids, QVector<Row>& out);
-    // Keeps the values of the rows from `first` on, by page.
-    void keepRows(int first, QVector<Row>&& rows);
     // The values of a fetched row, its page read again when it was let go; null out of range.
     const Row* rowAt(int row) const;
-    // Marks `page` as shown last; lets go of the pages least recently shown beyond KEPT_PAGES.
-    void usePage(int page) const;
     // Forgets every row read (ids, values, keys).
     void forgetRows();
-    // Runs the columns' requests for `rows` (Row::requested).
-    void runRequests(QVector<Row>& rows);
     // The texts, pictures and colours shown for `row`, from its values and requests' results.
     void makeCells(const Row& row) const;
     // The fetched cell at `index` (its row's cells made), or null.
     const Cell* cellAt(const QModelIndex& index) const;
     // Qt::TextAlignmentRole of a cell of `column`.
     int alignmentOf(int column, const Cell& cell) const;
-    // Runs a column's request for the rows at `rowsAt` of a page in one statement (their ids
-    // given in the same order); the values by row. False when it can't.
-    bool runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
-                        QHash<int, QVariant>& results);
     void loadThumbnails(QVector<Row>& rows);
     QString orderByExpression() const;
     // The rows from `row` on are to be brought into the file's cache (once the event loop runs).
@@ -293,10 +276,9 @@ private:
     int mThumbnailSize = 0;
     bool mSquare = true;
 
-    // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the
-    // pages in order of use, the last shown last.
-    mutable QHash<int, QVector<Row>> mPages;
-    mutable QVector<int> mPageUse;
+    // The rows' values by page, the pages least recently shown beyond KEPT_PAGES let go.
+    using Pages = ListPages<Row>;
+    mutable Pages mPages {PAGE_SIZE, KEPT_PAGES};
     // Each column's references, with where their values are among rows read with `mPlacedFor`'s
     // names, and their request's place among Row::requested (-1: none).
     struct PlacedRef

@@ -92,6 +92,8 @@ private slots:
     void pageValuesFollowTheIds();
     void columnRequests_data();
     void columnRequests();
+    void rowRangesOfIds_data();
+    void rowRangesOfIds();
 
 private:
     // A reader of the items sorted by `sort` in `lang`, filtered by `condition`, its request built.
@@ -454,6 +456,74 @@ void TestListReader::columnRequests()
     }
     QCOMPARE(given.value(mItems.at(2)), itemTwo);
     QCOMPARE(given.value(mItems.at(9)), itemNine);
+}
+
+void TestListReader::rowRangesOfIds_data()
+{
+    // Sorted by a column no index serves (every id read at once) or by the grade's index (the ids
+    // of the pages read only).
+    QTest::addColumn<bool>("everyIdRead");
+    // The rows of the list whose ids are asked for (any order, repeats), and an id not listed.
+    QTest::addColumn<QVector<int>>("rows");
+    QTest::addColumn<bool>("notListed");
+    // The ranges found, as first, last, first, last...
+    QTest::addColumn<QVector<int>>("ranges");
+
+    QTest::newRow("a run") << false << QVector<int> {3, 4, 5, 6} << false << QVector<int> {3, 6};
+    QTest::newRow("runs and gaps") << false << QVector<int> {99, 0, 50, 2, 3} << false << QVector<int> {0, 0, 2, 3, 50, 50, 99, 99};
+    QTest::newRow("any order, repeated") << false << QVector<int> {7, 5, 6, 5} << true << QVector<int> {5, 7};
+    QTest::newRow("only ids not listed") << false << QVector<int> {} << true << QVector<int> {};
+    // The page read ends at row 99: the rows after it are known when every id is read only.
+    QTest::newRow("beyond the ids read") << false << QVector<int> {98, 99, 100, 101} << false << QVector<int> {98, 99};
+    QTest::newRow("beyond the ids read, every id read")
+        << true << QVector<int> {229, 98, 99, 100, 101} << true << QVector<int> {98, 101, 229, 229};
+    QTest::newRow("every row, every id read") << true << QVector<int> {} << false << QVector<int> {0, ITEMS - 1};
+}
+
+// The rows of a set of ids in a list read a page at a time, as ranges, and back to the ids.
+void TestListReader::rowRangesOfIds()
+{
+    QFETCH(bool, everyIdRead);
+    QFETCH(QVector<int>, rows);
+    QFETCH(bool, notListed);
+    QFETCH(QVector<int>, ranges);
+
+    ListReader::Sort sort;
+    sort.order = field(everyIdRead ? "note" : "grade")->sqlNameWithTable();
+    std::unique_ptr<ListReader> reader = makeReader(sort, mLang1);
+    QVERIFY(reader);
+    const QVector<long long> order = sortedBySql(*reader);
+    QCOMPARE(order.size(), ITEMS);
+    QVector<long long> page;
+    QVariant key;
+    QVERIFY2(reader->readNextIds(ListReader::PAGE_SIZE, page, key), qPrintable(reader->lastError()));
+    reader->appendIds(page, key);
+    QCOMPARE(reader->ids(), order.mid(0, ListReader::PAGE_SIZE));
+    QCOMPARE(reader->isAllIdsRead(), everyIdRead);
+
+    if (rows.isEmpty() && !notListed) {
+        for (int row = 0; row < ITEMS; ++row)
+            rows << row;
+    }
+    QVector<long long> ids;
+    for (int row : qAsConst(rows))
+        ids << order.at(row);
+    if (notListed)
+        ids << mItems.last() + 1000;
+    ListPlace::RowRanges expected;
+    for (int at = 0; at + 1 < ranges.size(); at += 2)
+        expected.append({ranges.at(at), ranges.at(at + 1)});
+    const ListPlace::RowRanges found = reader->listIds().rowRangesOf(ids, reader->isAllIdsRead());
+    QCOMPARE(found.size(), expected.size());
+    for (int at = 0; at < found.size(); ++at) {
+        QCOMPARE(found.at(at).first, expected.at(at).first);
+        QCOMPARE(found.at(at).last, expected.at(at).last);
+    }
+    // Back to the ids, in the rows' order.
+    QVector<long long> inOrder;
+    for (const ListPlace::RowRange& range : expected)
+        inOrder += order.mid(range.first, range.count());
+    QCOMPARE(reader->listIds().idsOfRows(found, reader->isAllIdsRead()), inOrder);
 }
 
 TM_REGISTER_TEST(TestListReader);
