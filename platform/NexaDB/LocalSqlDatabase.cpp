@@ -919,7 +919,7 @@ bool LocalSqlDatabase::startWatching(Errorable* error)
         }
     }
     setConnectionTriggers(triggers);
-    if (!SqliteQueryMultiThread::setUpTriggers(this, db, &problem)) {
+    if (!SqliteQueryMultiThread::setUpTriggers(this, db, true, &problem)) {
         setConnectionTriggers(ConnectionTriggers());
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;

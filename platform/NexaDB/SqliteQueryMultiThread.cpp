@@ -111,6 +111,9 @@ thread_local ThreadConnections tThreadConnections;
 // each opening of the name, which only this thread opens).
 struct FileTriggerCopies
 {
+    // Off once the connection first writes (useCopies()): a connection that only reads never
+    // makes them.
+    bool wanted = false;
     bool off = false;
     int schemaVersion = -1;
     QMap<QString, QString> copies;
@@ -132,6 +135,32 @@ void dropCopies(QSqlQuery& query, const QStringList& names)
 {
     for (const QString& name : names)
         runOn(query, QStringLiteral("DROP TRIGGER IF EXISTS temp.\"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))), nullptr);
+}
+
+// The connection `db` on the copies of the file's triggers, the file's own off.
+bool useCopies(const LocalSqlDatabase* database, QSqlDatabase& db, FileTriggerCopies& state, QString* error)
+{
+    state.wanted = false;
+    const LocalSqlDatabase::ConnectionTriggers triggers = database->connectionTriggers();
+    if (!triggers.fileTriggersOff)
+        return true;
+    QSqlQuery query(db);
+    if (!TriggerFamily::setFileTriggers(sqliteHandle(db), false)) {
+        if (error)
+            *error = QStringLiteral("the file's triggers can't be turned off");
+        return false;
+    }
+    for (const QString& statement : triggers.copies) {
+        if (!runOn(query, statement, error)) {
+            dropCopies(query, triggers.copies.keys());
+            TriggerFamily::setFileTriggers(sqliteHandle(db), true);
+            return false;
+        }
+    }
+    state.off = true;
+    state.schemaVersion = triggers.schemaVersion;
+    state.copies = triggers.copies;
+    return true;
 }
 
 // The tick of the long work on this thread (SqliteQueryMultiThread::LongWorkTick).
@@ -382,7 +411,7 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
             else if (!registerSqlFunctions(db))
                 error = QStringLiteral("SQL functions not registered");
             else
-                setUpTriggers(database, db, &error);
+                setUpTriggers(database, db, false, &error);
         }
         if (error.isEmpty()) {
             {
@@ -401,49 +430,50 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
     return QSqlDatabase();
 }
 
-bool SqliteQueryMultiThread::setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, QString* error)
+bool SqliteQueryMultiThread::setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, bool copiesNow,
+                                           QString* error)
 {
     const LocalSqlDatabase::ConnectionTriggers triggers = database->connectionTriggers();
     QSqlQuery query(db);
     FileTriggerCopies& state = tFileTriggerCopies[db.connectionName()];
     dropCopies(query, state.copies.keys());
     state = FileTriggerCopies();
-    const bool off = triggers.fileTriggersOff;
-    if (!TriggerFamily::setFileTriggers(sqliteHandle(db), !off)) {
+    if (!TriggerFamily::setFileTriggers(sqliteHandle(db), true)) {
         if (error)
-            *error = QStringLiteral("the file's triggers can't be turned ") + (off ? QStringLiteral("off") : QStringLiteral("on"));
+            *error = QStringLiteral("the file's triggers can't be turned on");
         return false;
     }
-    for (const QString& statement : triggers.copies.values() + triggers.families) {
-        if (!runOn(query, statement, error)) {
-            dropCopies(query, triggers.copies.keys());
-            TriggerFamily::setFileTriggers(sqliteHandle(db), true);
+    for (const QString& statement : triggers.families) {
+        if (!runOn(query, statement, error))
             return false;
-        }
     }
-    state.off = off;
-    state.schemaVersion = triggers.schemaVersion;
-    state.copies = triggers.copies;
-    return true;
+    state.wanted = triggers.fileTriggersOff;
+    return !copiesNow || !state.wanted || useCopies(database, db, state, error);
 }
 
 void SqliteQueryMultiThread::followFileTriggers(const LocalSqlDatabase* database)
 {
     const QString name = connectionName(database);
     const auto state = tFileTriggerCopies.find(name);
-    if (state == tFileTriggerCopies.end() || !state->off || !QSqlDatabase::contains(name))
+    if (state == tFileTriggerCopies.end() || (!state->off && !state->wanted) || !QSqlDatabase::contains(name))
         return;
     QSqlDatabase db = QSqlDatabase::database(name, false);
     sqlite3* sqlite = sqliteHandle(db);
     // In a transaction, copies made would go with its rollback.
     if (!sqlite || !sqlite3_get_autocommit(sqlite))
         return;
+    QString problem;
+    if (!state->off && !useCopies(database, db, *state, &problem)) {
+        LOG_STREAM(LogUtils::LevelAnomaly) << "the file's triggers stay on for this connection's writes: " << problem;
+        return;
+    }
+    if (!state->off)
+        return;
     const int version = TriggerFamily::schemaVersion(sqlite);
     if (version < 0 || version == state->schemaVersion)
         return;
     QSqlQuery query(db);
     QMap<QString, QString> copies;
-    QString problem;
     bool read = TriggerFamily::fileTriggerCopies(query, database->connectionTriggers().othersOnly, copies, &problem);
     QStringList gone;
     for (auto copy = state->copies.constBegin(); copy != state->copies.constEnd(); ++copy) {

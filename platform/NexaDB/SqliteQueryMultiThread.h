@@ -33,10 +33,10 @@ public:
     // The calling thread's connection, opened and configured on first use; an invalid
     // connection when `database` is not open.
     static QSqlDatabase connection(const LocalSqlDatabase* database);
-    // Out of a transaction: the calling thread's connection to `database`, where it runs on copies
-    // of the file's triggers, copies them again when the file's schema changed since (another
-    // program added, changed or dropped a trigger), or turns the file's own back on when one
-    // can't be copied.
+    // Out of a transaction: the calling thread's connection to `database` goes on copies of the
+    // file's triggers where it is to and has not yet (its first write), copies them again when
+    // the file's schema changed since (another program added, changed or dropped a trigger), or
+    // turns the file's own back on when one can't be copied.
     static void followFileTriggers(const LocalSqlDatabase* database);
     // The calling thread's connection to `database` back on the file's triggers, its copies
     // dropped.
@@ -78,6 +78,8 @@ private:
     static QSqlDatabase openConnection(const LocalSqlDatabase* database, bool create, QString* errorText);
     static QString connectionName(const LocalSqlDatabase* database);
     // Gives the calling thread's connection `db` the database's connection triggers
-    // (LocalSqlDatabase::connectionTriggers()), the file's own off where it says so.
-    static bool setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, QString* error);
+    // (LocalSqlDatabase::connectionTriggers()); where those say so, the connection turns the
+    // file's own off for copies of them now (`copiesNow`) or before its first write (a
+    // transaction begun, a query handed out: followFileTriggers()).
+    static bool setUpTriggers(const LocalSqlDatabase* database, QSqlDatabase& db, bool copiesNow, QString* error);
 };
