@@ -98,6 +98,24 @@ public:
         clear(what, [this, table, picked]() { return inView(table, picked); });
     }
 
+    // The result's last row made current with Ctrl+End in the list, then the search cleared:
+    // shown once that row is selected and in view in the whole list, far down it.
+    void clearKeepingLast(const QString& what)
+    {
+        QTableView* table = mView->dbView()->tableView();
+        if (mModel->rowCount() == 0) {
+            report(what, -1, -1, 0, false, QStringLiteral("no row to click"));
+            return;
+        }
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(mModel->index(0, 1)).center());
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        waitForReading(mModel);
+        waitForPaint(mCounter);
+        const DocumentID picked = mModel->documentId(table->currentIndex().row());
+        clear(what, [this, table, picked]() { return inView(table, picked); });
+    }
+
     // The search cleared with Ctrl+A and Backspace in its field.
     void clear(const QString& what, const std::function<bool()>& shown = {})
     {

@@ -213,6 +213,27 @@ QList<QPair<QString, QVariantList>> DocumentFilteringRequester::matchStatements(
     return statements;
 }
 
+QPair<QString, QVariantList> DocumentFilteringRequester::matchTest(const DocumentDef* definition,
+                                                                  const QString& idColumn) const
+{
+    if (mSearchText.isEmpty() || !definition
+        || keywordSearchTypes(definition) != QList<DocumentID::TypeDocument> {definition->typeObject()})
+        return {};
+    return indexRowTest(definition->typeObject(), idColumn);
+}
+
+QPair<QString, QVariantList> DocumentFilteringRequester::indexRowTest(DocumentID::TypeDocument type,
+                                                                     const QString& idExpression) const
+{
+    // The text looked for in the document's index row, read by its rowid: what the index's
+    // phrase match finds (see refreshMatches).
+    return qMakePair(QStringLiteral("EXISTS (SELECT 1 FROM ") + FullTextIndexerRequester::TABLE_NAME
+                         + QStringLiteral(" WHERE rowid = ") + idExpression + QStringLiteral(" + ? AND instr(")
+                         + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(", ?) > 0)"),
+                     QVariantList {FullTextIndexerRequester::firstRowIdOf(type),
+                                   FullTextIndexerRequester::foldText(mSearchText)});
+}
+
 QPair<QString, QVariantList> DocumentFilteringRequester::matchRemoval() const
 {
     return qMakePair(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName() + QStringLiteral(" WHERE ")

@@ -105,6 +105,16 @@ public:
     // requester's number (also the first of matchStatements(), after the table's creation).
     QList<QPair<QString, QVariantList>> matchStatements(const DocumentDef* definition) const;
     QPair<QString, QVariantList> matchRemoval() const;
+    // A condition true when the document whose main id is `idColumn` matches the keyword search,
+    // read from its keyword index row alone (what the match table would hold for it), with its
+    // values: the first page of a large result found by walking the list's order. Empty when
+    // there is no search, or when it finds documents of other types than the listed one.
+    virtual QPair<QString, QVariantList> matchTest(const DocumentDef* definition, const QString& idColumn) const;
+
+protected:
+    // A condition true when the keyword index row of the document of `type` whose id is
+    // `idExpression` holds the search's text, with its values.
+    QPair<QString, QVariantList> indexRowTest(DocumentID::TypeDocument type, const QString& idExpression) const;
 
 private:
     bool fillMatchTable(const DocumentDef* definition, Errorable* error);

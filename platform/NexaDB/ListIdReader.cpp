@@ -1,5 +1,7 @@
 #include "ListIdReader.h"
 
+#include <QScopedValueRollback>
+
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -1094,9 +1097,19 @@ void addRest(const ListIdReader::Job& job, QVector<long long>& all, QVector<long
 
 } // namespace
 
+namespace {
+thread_local const ListIdReader::Request* tRunning = nullptr;
+} // namespace
+
+const ListIdReader::Request* ListIdReader::runningRequest()
+{
+    return tRunning;
+}
+
 void ListIdReader::read(Job& job, bool closeConnection)
 {
     const Request& request = job.request;
+    const QScopedValueRollback<const Request*> running(tRunning, &request);
     if (job.warmOnly) {
         warmRows(job, request.warmIds, closeConnection);
         job.ok = !job.cancelled;

@@ -126,6 +126,8 @@ public:
     // Called on a reading thread with its connection's handle when it takes it for a read
     // (`taken`) and when done with it (for a benchmark's trace of the statements).
     static void setConnectionHook(std::function<void(sqlite3* handle, bool taken)> hook);
+    // The request the calling reading thread reads (for a connection hook); null elsewhere.
+    static const Request* runningRequest();
     // The read of ids started last (not a warming).
     static Handle lastStarted();
     // Now on the steady clock, as Job::Moments are.

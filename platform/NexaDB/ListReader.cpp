@@ -122,6 +122,7 @@ ListReader::ListReader() = default;
 ListReader::~ListReader()
 {
     ListIdReader::cancel(mReading);
+    ListIdReader::cancel(mPreview);
     ListIdReader::cancel(mCounting);
 }
 
@@ -224,6 +225,8 @@ void ListReader::cancelReading()
 {
     ListIdReader::cancel(mReading);
     mReading.reset();
+    ListIdReader::cancel(mPreview);
+    mPreview.reset();
 }
 
 QString ListReader::countStatement(bool& localizedInFilter) const
@@ -727,6 +730,56 @@ bool ListReader::walkByKeyIndex(const QString& order, bool descending, ListIdRea
     return true;
 }
 
+bool ListReader::previewRequest(int limit, ListIdReader::Request& request)
+{
+    if (!mBaseValid || !mRequester || !mBase.definition || !isSearching() || !mBase.where.trimmed().isEmpty()
+        || mBase.hasAdditionalTables)
+        return false;
+    const QString& order = mSort.order;
+    const QString direction = mSort.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    QString id;
+    QString walk;
+    QVariantList values;
+    if (localized && SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) == 0) {
+        // Every row keyed in its language: the key's index holds each row once, in the list's order.
+        id = localized->fieldMainId()->sqlNameWithTable();
+        walk = QStringLiteral("SELECT ") + id + QStringLiteral(" AS w_id, ") + order + QStringLiteral(" AS w_key FROM ")
+            + mBase.localizedTable + QStringLiteral(" WHERE ") + localized->fieldLang()->sqlNameWithTable()
+            + QStringLiteral(" = ?");
+        values << effectiveLangId();
+    } else {
+        const bool withLocalized = !mBase.localizedTable.isEmpty() && order.contains(mBase.localizedTable + QLatin1Char('.'));
+        id = mBase.mainIdColumn;
+        walk = QStringLiteral("SELECT ") + id + QStringLiteral(" AS w_id")
+            + (order.isEmpty() ? QString() : QStringLiteral(", ") + order + QStringLiteral(" AS w_key"))
+            + QStringLiteral(" FROM") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString());
+        if (withLocalized)
+            values << effectiveLangId();
+    }
+    walk += QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QString() : order + direction + QStringLiteral(", ")) + id
+        + direction + QStringLiteral(" LIMIT ?");
+    values << PREVIEW_WALK;
+    // Only a walk of an index: a sort of every row would cost what the whole read costs.
+    const QString earlierError = mLastError;
+    bool inTree = true;
+    if (!planSays(walk, values, TEMP_B_TREE, inTree) || inTree) {
+        mLastError = earlierError;
+        return false;
+    }
+    const QPair<QString, QVariantList> test = mRequester->matchTest(mBase.definition, QStringLiteral("w_id"));
+    if (test.first.isEmpty())
+        return false;
+    request = ListIdReader::Request();
+    request.database = mDatabase;
+    request.sql = QStringLiteral("SELECT w_id FROM (") + walk + QStringLiteral(") WHERE ") + test.first
+        + QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QString() : QStringLiteral("w_key") + direction + QStringLiteral(", "))
+        + QStringLiteral("w_id") + direction + QStringLiteral(" LIMIT ?");
+    request.values = values + test.second;
+    request.values << limit;
+    return true;
+}
+
 bool ListReader::planSays(const QString& sql, const QVariantList& values, QLatin1String step, bool& says)
 {
     const QString asked = step + QLatin1Char('\n') + sql;
@@ -794,6 +847,20 @@ bool ListReader::readAllIds(const ListIdReader::Request& request, int limit, QVe
         job = std::move(mRead);
     } else {
         mRead.reset();
+        // A search's first page walked meanwhile, shown if every id takes longer (started first:
+        // the whole read is the read started last).
+        ListIdReader::cancel(mPreview);
+        mPreview.reset();
+        ListIdReader::Request preview;
+        if (mPreviewWanted && mPreviewArrived && limit > 0 && mIds.ids.isEmpty() && previewRequest(limit, preview)) {
+            mPreview = ListIdReader::start(preview, mReceiver, [this, limit](const ListIdReader::Handle& walked) {
+                if (walked != mPreview)
+                    return;
+                mPreview.reset();
+                if (mReading && walked->ok && walked->ids.size() == limit)
+                    mPreviewArrived(walked->ids);
+            });
+        }
         const ListIdReader::Request matched = withMatches(request);
         job = ListIdReader::start(matched, mReceiver, [this](const ListIdReader::Handle& read) {
             if (read != mReading)
@@ -803,12 +870,16 @@ bool ListReader::readAllIds(const ListIdReader::Request& request, int limit, QVe
             if (mArrived)
                 mArrived();
         });
-        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : readWait())) {
+        // (A wait of 0 set: never waited for, to see what the list does meanwhile.)
+        const int wait = readWait() > 0 && fewRows() ? SMALL_READ_WAIT_MS : readWait();
+        if (!ListIdReader::wait(job, wait)) {
             mReading = job;
             mWaiting = true;
             return false;
         }
         job->taken = true;
+        ListIdReader::cancel(mPreview);
+        mPreview.reset();
     }
     if (!job->ok)
         return fail(job->error);

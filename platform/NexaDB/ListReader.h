@@ -54,7 +54,8 @@ class ListReader
 {
 public:
     static constexpr int PAGE_SIZE = 100;
-    // How long a read of every id is waited for before it is left to come (setReadWait).
+    // How long a read of every id is waited for before it is left to come (setReadWait; 0: not
+    // at all, even for a list of FEW_ROWS).
     static constexpr int READ_WAIT_MS = 80;
     static void setReadWait(int msec);
     static int readWait();
@@ -258,6 +259,19 @@ public:
         QList<bool> mOrder;
     };
 
+    // A keyword search's first page, read on another reading thread while its every id is, when
+    // they are not in within readWait(): the list's order walked by its index over at most
+    // PREVIEW_WALK rows, each tested against the search (DocumentFilteringRequester::matchTest).
+    // `arrived` runs with a whole page of ids (in `receiver`'s thread, setReceiver) while every id
+    // is still being read; a walk finding fewer is dropped. Asked of the next first page that
+    // reads every id (setPreviewWanted).
+    static constexpr int PREVIEW_WALK = 3000;
+    void setPreviewReceiver(std::function<void(const QVector<long long>&)> arrived) { mPreviewArrived = std::move(arrived); }
+    void setPreviewWanted(bool wanted) { mPreviewWanted = wanted; }
+    // The statement of that walk for a page of `limit` ids; false when no index gives the list's
+    // order, or the list is filtered otherwise than by the search.
+    bool previewRequest(int limit, ListIdReader::Request& request);
+
     // A read of every id on the reading thread.
     bool isReading() const { return bool(mReading); }
     const ListIdReader::Handle& reading() const { return mReading; }
@@ -381,6 +395,10 @@ private:
     ListIdReader::Handle mReading;
     ListIdReader::Handle mRead;
     bool mWaiting = false;
+    // The walk reading a search's first page meanwhile (previewRequest).
+    ListIdReader::Handle mPreview;
+    std::function<void(const QVector<long long>&)> mPreviewArrived;
+    bool mPreviewWanted = false;
     // The statements reading a page's values, as last run, by role (rememberWarm).
     QMap<QString, ListIdReader::Statement> mWarmStatements;
     // The rows being counted on a reading thread (countRowsAway).

@@ -107,6 +107,7 @@ DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
     // Ids read on the reading thread for the first page: it takes them.
     mReader.setReceiver(this, [this]() { readFirstPage(mReadingReload); });
+    mReader.setPreviewReceiver([this](const QVector<long long>& ids) { showPreview(ids); });
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing, this,
             [this](const LocalSqlDatabase* database) {
                 if (database == mReader.database())
@@ -213,13 +214,16 @@ bool DBViewModel::readFirstPage(bool reload)
         HeldRows shown;
         swapRows(shown);
         // Not counted until asked (countRows): a first page shorter than a page is the whole
-        // list. A sort keeps the count.
-        mReader.setTotal(reload ? -1 : shown.ids.total);
-        if (reload)
+        // list. A sort keeps the count, unless it supersedes a reload still being read: the rows
+        // shown are then the former list's, or the new one's first page alone.
+        mReader.setTotal(finishesReload ? -1 : shown.ids.total);
+        if (finishesReload)
             stopCounting();
         mReader.setLastError(QString());
         mReader.setWaiting(false);
+        mReader.setPreviewWanted(reload);
         ok = (!reload || mReader.buildBase()) && fetchPage();
+        mReader.setPreviewWanted(false);
         if (!ok && mReader.isWaiting()) {
             HeldRows partial;
             swapRows(partial);
@@ -253,6 +257,23 @@ bool DBViewModel::readFirstPage(bool reload)
     if (finishesReload)
         emit requestFinished();
     return ok;
+}
+
+void DBViewModel::showPreview(const QVector<long long>& ids)
+{
+    if (!mReader.isReading() || !mReader.isWaiting() || mFetching)
+        return;
+    QVector<Row> rows;
+    if (!loadRows(ids, rows))
+        return;
+    const QScopedValueRollback<bool> fetching(mFetching, true);
+    beginResetModel();
+    dropRowsLater();
+    // The page alone, counted as such until every id is in: nothing further is fetched meanwhile.
+    mReader.setTotal(-1);
+    mReader.appendPage(ids, QVariant(), -1);
+    mPages.keep(0, std::move(rows));
+    endResetModel();
 }
 
 QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids, int rowsKept)

@@ -241,6 +241,9 @@ private:
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
     // place of the rows shown; the ids read on the reading thread are waited for or left to come.
     bool readFirstPage(bool reload);
+    // A search's first page found before its every id (ListReader::previewRequest): shown in
+    // place of the former rows while the rest is read, the request still running.
+    void showPreview(const QVector<long long>& ids);
     // The rows read, swapped with `held` (a reload builds the new ones aside).
     struct HeldRows;
     void swapRows(HeldRows& held);

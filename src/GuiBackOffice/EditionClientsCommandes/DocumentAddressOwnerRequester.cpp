@@ -59,3 +59,35 @@ QString DocumentAddressOwnerRequester::buildSubRequestSql2(const DocumentDef* de
     return QStringLiteral("\n INNER JOIN (") + hits + QStringLiteral(") AS keyword_hits ON (keyword_hits.hit = ")
         + main->syncId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(") \n");
 }
+
+QPair<QString, QVariantList> DocumentAddressOwnerRequester::matchTest(const DocumentDef* definition,
+                                                                     const QString& idColumn) const
+{
+    if (searchText().isEmpty() || !definition || !definition->mainTable())
+        return {};
+    const DocumentDef* addressDef = documentDef(mAddressType);
+    const NetSqlTable* address = addressDef ? addressDef->mainTable() : nullptr;
+    const NetSqlTable* main = definition->mainTable();
+    const Field* owner = address ? address->foreignKeyOnTable(main->name()) : nullptr;
+    if (!owner)
+        return {};
+    const QPair<QString, QVariantList> own = indexRowTest(definition->typeObject(), idColumn);
+    const QPair<QString, QVariantList> ofAddress =
+        indexRowTest(mAddressType, QStringLiteral("keyword_address.") + address->syncId()->sqlName());
+    QString sql = QStringLiteral("(") + own.first + QStringLiteral(" OR EXISTS (SELECT 1 FROM ")
+        + address->sqlName(mFormat, mContext) + QStringLiteral(" AS keyword_address WHERE keyword_address.")
+        + owner->sqlName() + QStringLiteral(" = ") + idColumn + QStringLiteral(" AND ") + ofAddress.first
+        + QLatin1Char(')');
+    QVariantList values = own.second + ofAddress.second;
+    const DocumentDef* ownerDef = mOwnerType >= 0 ? documentDef(mOwnerType) : nullptr;
+    const Field* toOwner = ownerDef && ownerDef->mainTable() ? main->foreignKeyOnTable(ownerDef->mainTable()->name()) : nullptr;
+    if (toOwner) {
+        const QPair<QString, QVariantList> ofOwner =
+            indexRowTest(mOwnerType, QStringLiteral("keyword_owned.") + toOwner->sqlName());
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM ") + main->sqlName(mFormat, mContext)
+            + QStringLiteral(" AS keyword_owned WHERE keyword_owned.") + main->syncId()->sqlName() + QStringLiteral(" = ")
+            + idColumn + QStringLiteral(" AND ") + ofOwner.first + QLatin1Char(')');
+        values += ofOwner.second;
+    }
+    return qMakePair(sql + QLatin1Char(')'), values);
+}

@@ -28,6 +28,9 @@ public:
 
     // The join above for mode 3; empty for any other mode or without the address table.
     QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode) override;
+    // The same hits for one listed document, its id `idColumn`: its own index row, its
+    // addresses', its owner's.
+    QPair<QString, QVariantList> matchTest(const DocumentDef* definition, const QString& idColumn) const override;
     // The listed type, the address type and the owner type.
     QList<DocumentID::TypeDocument> keywordSearchTypes(const DocumentDef* definition) const override;
 

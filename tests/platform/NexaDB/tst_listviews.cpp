@@ -37,6 +37,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QLabel>
@@ -271,6 +272,8 @@ private slots:
     void everyPageFollowsTheSort();
     void searchResultFollowsTheSort_data();
     void searchResultFollowsTheSort();
+    void searchShowsItsFirstPageBeforeEveryMatch_data();
+    void searchShowsItsFirstPageBeforeEveryMatch();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
@@ -825,6 +828,94 @@ void TestListViews::searchResultFollowsTheSort()
     for (int row = 0; row < model->rowCount(); ++row)
         listed << model->documentId(row).sqlId();
     QCOMPARE(listed, expected);
+}
+
+void TestListViews::searchShowsItsFirstPageBeforeEveryMatch_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("early");
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("by name %s, most items", direction) << int(COL_NAME) << order << QString("Item") << true;
+        QTest::addRow("by reference %s, most items", direction) << int(COL_REFERENCE) << order << QString("ref-") << true;
+    }
+    // Too few found in the rows walked: the former rows stay until every match is in.
+    QTest::addRow("by name, two items") << int(COL_NAME) << Qt::AscendingOrder << QString("Brien") << false;
+    // No index gives the order: nothing walked.
+    QTest::addRow("by stock text, most items") << int(COL_PROBE) << Qt::AscendingOrder << QString("Item") << false;
+}
+
+// A search finding many items shows the first page of its result, in the list's order, while
+// every match is still being read; the rest and the count come after.
+void TestListViews::searchShowsItsFirstPageBeforeEveryMatch()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, keyword);
+    QFETCH(bool, early);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    model->sort(column, order);
+    QVERIFY(readDone(model));
+    const DocumentID formerFirst = model->documentId(0);
+    view->setSearchText(keyword);
+    QVERIFY(readDone(model));
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> expected;
+    for (int row = 0; row < model->rowCount(); ++row)
+        expected << model->documentId(row).sqlId();
+    view->setSearchText(QString());
+    QVERIFY(readDone(model));
+
+    // The read of every match held until the test lets it go.
+    DBViewModel::setReadWait(0);
+    std::atomic<bool> release {false};
+    ListIdReader::setConnectionHook([&release](sqlite3*, bool taken) {
+        const ListIdReader::Request* request = ListIdReader::runningRequest();
+        QDeadlineTimer deadline(CONDITION_WAIT_MS);
+        while (taken && request && !request->setup.isEmpty() && !release && !deadline.hasExpired())
+            QThread::msleep(2);
+    });
+    const auto restore = qScopeGuard([&release] {
+        release = true;
+        ListIdReader::setConnectionHook(nullptr);
+        DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS);
+    });
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    view->setSearchText(keyword);
+    QVERIFY(model->isReading());
+    if (early) {
+        TM_TRY_VERIFY(resets.count() > 0);
+        QVERIFY(model->isReading());
+        QCOMPARE(model->rowCount(), DBViewModel::PAGE_SIZE);
+        QVERIFY(!model->canFetchMore(QModelIndex()));
+        for (int row = 0; row < model->rowCount(); ++row)
+            QCOMPARE(model->documentId(row).sqlId(), expected.at(row));
+        // Sorted the other way before every match is in: the whole result, counted again.
+        release = true;
+        DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS);
+        const Qt::SortOrder other = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        model->sort(column, other);
+        QVERIFY(readDone(model));
+        QCOMPARE(model->totalRowCount(), expected.size());
+        model->sort(column, order);
+    } else {
+        QTest::qWait(200);
+        QVERIFY(model->isReading());
+        QCOMPARE(model->documentId(0), formerFirst);
+    }
+    release = true;
+    QVERIFY(readDone(model));
+    QCOMPARE(model->totalRowCount(), expected.size());
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+    view->setSearchText(QString());
+    QVERIFY(readDone(model));
 }
 
 void TestListViews::selectionKeepsOrderAndCount()

@@ -83,6 +83,32 @@ int rowOf(NexaDBView* view, const QString& field, const QString& value)
     return -1;
 }
 
+// The same texts, of the documents of `type` that the list's test of one row against its
+// search finds (what walks the list's order for a search's first page), sorted.
+QStringList foundRowByRow(NexaDBView* view, DocumentID::TypeDocument type, const QString& field)
+{
+    DocumentFilteringRequester* requester = view->dbView()->requester();
+    const DocumentDef* def = requester ? requester->documentDef(type) : nullptr;
+    if (!def)
+        return {QStringLiteral("no definition")};
+    const NetSqlTable* main = def->mainTable();
+    const QPair<QString, QVariantList> test = requester->matchTest(def, main->syncId()->sqlNameWithTable());
+    if (test.first.isEmpty())
+        return {QStringLiteral("no test")};
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(main->getField(field)->sqlNameWithTable(), main->sqlName(), test.first));
+    for (const QVariant& value : test.second)
+        query.addBindValue(value);
+    if (!query.exec())
+        return {query.lastError().text()};
+    QStringList texts;
+    while (query.next())
+        texts << query.value(0).toString();
+    texts.sort();
+    return texts;
+}
+
 int tableRows(const QString& table)
 {
     QSqlQuery query(db()->database());
@@ -514,6 +540,7 @@ void TestOrdersLists::keywordSearch()
     QVERIFY(listReadDone(mOrders->dbView()->model()));
     QCOMPARE(mOrders->dbView()->model()->totalRowCount(), found.size());
     QCOMPARE(listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER), found);
+    QCOMPARE(foundRowByRow(mOrders, MarketDatabaseModel::DOCUMENT_ORDER, TableOrder::F_ORDER_IDENTIFIER), found);
     QCOMPARE(tableRows(TableOrder::TABLE_NAME), orders);
     mOrders->setSearchText(QString());
     QVERIFY(listReadDone(mOrders->dbView()->model()));
@@ -524,6 +551,8 @@ void TestOrdersLists::customersKeywordSearch()
 {
     mCustomers->setSearchText(QStringLiteral("lyon"));
     QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
+    QCOMPARE(foundRowByRow(mCustomers, MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, TableCustomer::F_EMAIL),
+             QStringList{"bob@example.com"});
     mCustomers->setSearchText(QStringLiteral("O'Hara"));
     QCOMPARE(listedTexts(mCustomers, TableCustomer::F_EMAIL), QStringList{"bob@example.com"});
     // The customers' search folds the typed words as the orders' does.
