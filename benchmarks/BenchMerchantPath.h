@@ -98,8 +98,8 @@ public:
         clear(what, [this, table, picked]() { return inView(table, picked); });
     }
 
-    // The result's last row made current with Ctrl+End in the list, then the search cleared:
-    // shown once that row is selected and in view in the whole list, far down it.
+    // The list's end reached with Ctrl+End, its last row clicked, then the search cleared: shown
+    // once that row is selected and in view in the whole list, far down it.
     void clearKeepingLast(const QString& what)
     {
         QTableView* table = mView->dbView()->tableView();
@@ -107,12 +107,15 @@ public:
             report(what, -1, -1, 0, false, QStringLiteral("no row to click"));
             return;
         }
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          table->visualRect(mModel->index(0, 1)).center());
+        table->setFocus();
         QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
         waitForReading(mModel);
         waitForPaint(mCounter);
-        const DocumentID picked = mModel->documentId(table->currentIndex().row());
+        const int last = mModel->rowCount() - 1;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(mModel->index(last, 1)).center());
+        const DocumentID picked = mModel->documentId(last);
+        waitForPaint(mCounter);
         clear(what, [this, table, picked]() { return inView(table, picked); });
     }
 

@@ -992,7 +992,7 @@ int measureMerchantPath(const QString& folder)
     path.type(QStringLiteral("\"Product 1\" typed (a tenth), sorted by name"), QStringLiteral("Product 1"));
     path.clearKeeping(QStringLiteral("  cleared, its 5th row clicked before, kept in view"), 4);
     path.type(QStringLiteral("\"Product 9\" typed (a tenth)"), QStringLiteral("Product 9"));
-    path.clearKeepingLast(QStringLiteral("  cleared, its last row current (Ctrl+End), kept in view"));
+    path.clearKeepingLast(QStringLiteral("  cleared, its last row clicked (Ctrl+End), kept in view"));
     path.type(QStringLiteral("\"p\" typed (every product)"), QStringLiteral("p"));
     path.clear(QStringLiteral("  cleared"));
     path.filter(QStringLiteral("advanced search: a price from 20 to 40"), FormProduct::F_PRICE, 20, 40);
