@@ -641,13 +641,21 @@ const NetSqlTableLocalized* ListReader::keyedLocalized(const QString& order) con
     return localized;
 }
 
+const NetSqlTableLocalized* ListReader::keyedForEveryRow(const QString& order) const
+{
+    // No row of the list without a key in its language (the rows not keyed yet count as such).
+    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    return localized && SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) == 0
+        ? localized
+        : nullptr;
+}
+
 bool ListReader::isKeyPaged(const QString& order)
 {
-    const NetSqlTableLocalized* localized = keyedLocalized(order);
-    if (!localized || !mBase.keywordJoin.isEmpty() || !mBase.where.trimmed().isEmpty())
+    if (!mBase.keywordJoin.isEmpty() || !mBase.where.trimmed().isEmpty())
         return false;
-    // No row of the list without a key in its language (the rows not keyed yet count as such).
-    if (SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+    const NetSqlTableLocalized* localized = keyedForEveryRow(order);
+    if (!localized)
         return false;
     // The key's index must give the order.
     const QString row = localized->fieldMainId()->sqlNameWithTable();
@@ -691,10 +699,11 @@ bool ListReader::splitByKeyIndex(const QString& where, const QString& order, boo
 bool ListReader::walkByKeyIndex(const QString& order, bool descending, ListIdReader::Request& request)
 {
     // Every row of the list keyed in its language: the key's index holds each of them once.
-    const NetSqlTableLocalized* localized = keyedLocalized(order);
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
-    if (!localized || !mRequester || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot)
-        || SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+    if (!mRequester || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot))
+        return false;
+    const NetSqlTableLocalized* localized = keyedForEveryRow(order);
+    if (!localized)
         return false;
     const long long highest = highestId();
     const QVariant search = mRequester->matchRemoval().second.value(0);
@@ -737,12 +746,12 @@ bool ListReader::previewRequest(int limit, ListIdReader::Request& request)
         return false;
     const QString& order = mSort.order;
     const QString direction = mSort.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    const NetSqlTableLocalized* localized = keyedLocalized(order);
+    const NetSqlTableLocalized* localized = keyedForEveryRow(order);
     QString id;
     QString walk;
     QVariantList values;
-    if (localized && SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) == 0) {
-        // Every row keyed in its language: the key's index holds each row once, in the list's order.
+    if (localized) {
+        // The key's index holds each row once, in the list's order.
         id = localized->fieldMainId()->sqlNameWithTable();
         walk = QStringLiteral("SELECT ") + id + QStringLiteral(" AS w_id, ") + order + QStringLiteral(" AS w_key FROM ")
             + mBase.localizedTable + QStringLiteral(" WHERE ") + localized->fieldLang()->sqlNameWithTable()

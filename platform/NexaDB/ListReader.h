@@ -345,6 +345,9 @@ private:
     // The localized table when `order` is one of its kept key columns and the list reads no other
     // table than the main one, the localized one and a keyword search's; else null.
     const NetSqlTableLocalized* keyedLocalized(const QString& order) const;
+    // The same when every row of the list's language has that key (SortKeyGaps): the key's index
+    // then holds each row once. Else null.
+    const NetSqlTableLocalized* keyedForEveryRow(const QString& order) const;
     // A keyword search's result sorted by `order`, a kept key of the localized table: `request`
     // (read by keys) given the walk of the key's index that reads it in order when the search
     // finds a large share of the rows (ListIdReader::Request::walkSql). False when the index can't
