@@ -13,6 +13,8 @@ import xml.etree.ElementTree as ET
 
 TOTALS = re.compile(r"^Totals: (\d+) passed, (\d+) failed, (\d+) skipped", re.M)
 SKIP = re.compile(r"^SKIP   : (.*)$", re.M)
+# A failed function's line and the lines QtTest prints under it (values compared, location).
+FAIL = re.compile(r"^FAIL!  : .*(?:\n   .*)*$", re.M)
 
 
 SANITIZER_FAULT = re.compile(r"^.*(?:runtime error:|ERROR: AddressSanitizer|WARNING: ThreadSanitizer).*$", re.M)
@@ -61,7 +63,7 @@ def main(path, reports_folder=None):
             passed, failed, skipped = passed + int(p), failed + int(f), skipped + int(s)
         skips += [f"{name}: {line.strip()}" for line in SKIP.findall(out)]
         if case.find("failure") is not None or case.find("error") is not None:
-            failing.append(name)
+            failing.append((name, FAIL.findall(out)))
         elif case.find("skipped") is not None or case.get("status") in ("notrun", "disabled"):
             skipped_programs.append(name)
         elif not TOTALS.search(out):
@@ -74,8 +76,11 @@ def main(path, reports_folder=None):
         print(f"  skipped: {line}")
     for name in skipped_programs:
         print(f"  skipped program: {name}")
-    for name in failing:
+    for name, functions in failing:
         print(f"  failed: {name}")
+        # A long output is cut in the middle in CI's excerpt: its end names what failed.
+        for text in functions[:10]:
+            print("    " + text.strip().replace("\n", "\n    "))
     reports = sanitizer_reports(reports_folder, outputs)
     if reports:
         print(f"Sanitizer reports: {reports} (each fails the run)")

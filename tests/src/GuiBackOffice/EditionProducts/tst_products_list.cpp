@@ -910,6 +910,8 @@ void TestProductsList::copyNamedInTheShopLanguagesWords()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     const QString catalogue = folder + QStringLiteral("/tessaline_fr.qm");
     QVERIFY(QDir().mkpath(folder));
+    // (One left by a run that was killed here would fail the copy.)
+    QFile::remove(catalogue);
     QVERIFY(QFile::copy(QStringLiteral(TM_TEST_FRENCH_CATALOGUE), catalogue));
     const auto removeCatalogue = qScopeGuard([&] {
         QFile::remove(catalogue);
