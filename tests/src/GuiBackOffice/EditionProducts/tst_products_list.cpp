@@ -332,6 +332,19 @@ QSet<DocumentID> toSet(const QList<DocumentID>& ids)
     return QSet<DocumentID>(ids.begin(), ids.end());
 }
 
+// Draws with the application's style, then twice with `ours` (drawn, then copied from what it
+// kept), until the three drawings are alike: work the list set going (its count, the rows it
+// reads ahead) may come in between two drawings and change them, a style's fault does not go.
+bool drawnAlike(const std::function<QImage(QStyle*)>& draw, QStyle* ours)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QImage drawn = draw(QApplication::style());
+            return !drawn.isNull() && draw(ours) == drawn && draw(ours) == drawn;
+        },
+        CONDITION_WAIT_MS);
+}
+
 } // namespace
 
 class TestProductsList : public QObject
@@ -2177,10 +2190,7 @@ void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
         QCoreApplication::processEvents();
         return table->grab().toImage();
     };
-    const QImage drawn = grab(QApplication::style());
-    QVERIFY(!drawn.isNull());
-    QCOMPARE(grab(ours), drawn);
-    QCOMPARE(grab(ours), drawn);
+    QVERIFY(drawnAlike(grab, ours));
     table->setStyle(ours);
     table->setPalette(palette);
     table->setEnabled(true);
@@ -2245,9 +2255,7 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
         mView->render(&image);
         return image;
     };
-    const QImage drawn = render(QApplication::style());
-    QCOMPARE(render(ours), drawn);
-    QCOMPARE(render(ours), drawn);
+    QVERIFY(drawnAlike(render, ours));
     // The clear button's icon (read once) is the style's in this direction.
     QStyleOptionFrame option;
     option.initFrom(search);
